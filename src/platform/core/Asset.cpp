@@ -1,0 +1,85 @@
+#include "Asset.hpp"
+
+#include <optional>
+
+namespace vl {
+
+namespace fs = std::filesystem;
+
+Assets::Assets(fs::path root) { setRoot(std::move(root)); }
+
+void Assets::setRoot(fs::path root) {
+  std::error_code ec;
+  root_ = root.empty() ? root : fs::weakly_canonical(root, ec);
+  if (ec) root_ = root;
+  cache_.clear();
+}
+
+void Assets::registerKind(const std::string& kind, Loader loader) {
+  std::lock_guard lock(mutex_);
+  loaders_[kind] = std::move(loader);
+}
+
+std::optional<fs::path> Assets::resolve(const std::string& relative, std::string& error) const {
+  if (relative.empty()) {
+    error = "an empty asset path";
+    return std::nullopt;
+  }
+  if (relative.find('\0') != std::string::npos) {
+    error = "an asset path with a NUL character";
+    return std::nullopt;
+  }
+  fs::path rel(relative);
+  if (rel.is_absolute() || relative[0] == '/' || relative[0] == '\\') {
+    error = "absolute path \"" + relative + "\" (asset paths are relative to the asset folder)";
+    return std::nullopt;
+  }
+  for (const auto& part : rel) {
+    if (part == "..") {
+      error = "asset path \"" + relative + "\" climbs out with \"..\"";
+      return std::nullopt;
+    }
+  }
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(root_ / rel, ec);
+  if (ec) {
+    error = "asset path \"" + relative + "\" cannot be resolved: " + ec.message();
+    return std::nullopt;
+  }
+  // A link inside the folder may still point out of it: compare the real path.
+  auto rootIt = root_.begin();
+  auto it = full.begin();
+  for (; rootIt != root_.end(); ++rootIt, ++it) {
+    if (it == full.end() || *it != *rootIt) {
+      error = "asset path \"" + relative + "\" leads outside the asset folder";
+      return std::nullopt;
+    }
+  }
+  return full;
+}
+
+AssetValue Assets::load(const std::string& kind, const std::string& relative, std::string& error) {
+  std::lock_guard lock(mutex_);
+  AssetValue out{kind, relative, nullptr};
+  auto loader = loaders_.find(kind);
+  if (loader == loaders_.end()) {
+    error = "no loader for assets of kind \"" + kind + "\"";
+    return out;
+  }
+  auto key = std::make_pair(kind, relative);
+  if (auto c = cache_.find(key); c != cache_.end()) {
+    out.ptr = c->second;
+    return out;
+  }
+  auto file = resolve(relative, error);
+  if (!file) return out;
+  if (!fs::is_regular_file(*file)) {
+    error = "asset file \"" + relative + "\" does not exist";
+    return out;
+  }
+  out.ptr = loader->second(*file, *this, error);
+  if (out.ptr) cache_[key] = out.ptr;
+  return out;
+}
+
+}  // namespace vl

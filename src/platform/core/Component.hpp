@@ -1,0 +1,118 @@
+#pragma once
+// Components are plain classes on scene objects. Override the engine calls a
+// component needs; only components that define update, fixedUpdate or
+// lateUpdate are put on those lists.
+//
+// Lifecycle (written down once, tested once):
+//   awake      when the object is first active in its scene (once)
+//   onEnable   after awake, and whenever the component becomes active and enabled
+//   start      once, before the first fixed or frame call, while enabled
+//   fixedUpdate / physics step / trigger reports   zero or more times a frame
+//   update     once a frame
+//   routines and delayed calls that are due
+//   lateUpdate once a frame
+//   onDisable  when hidden or disabled; onDestroy when destroyed (if awoken)
+
+#include <string>
+#include <string_view>
+
+#include "Handle.hpp"
+#include "math.hpp"
+
+namespace vl {
+
+class Component;
+class Object;
+class Scene;
+class Engine;
+class Time;
+class Log;
+class Routine;
+class TypeInfo;
+struct Value;
+
+/// What the character capsule reports for each collider it touches in a move.
+struct CapsuleHitInfo {
+  Component* collider = nullptr;  ///< the collider component that was hit
+  Vec3 point{0};
+  Vec3 normal{0, 1, 0};
+  Vec3 moveDirection{0};  ///< unit direction of the move
+  float moveLength = 0;   ///< length of the whole move
+};
+
+class Component : public Entity {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  Object& object() const { return *object_; }
+  Scene& scene() const;
+  /// The engine this scene runs in (tests may run a scene without one).
+  Engine& engine() const;
+  Time& time() const;
+  Log& log() const;
+  const TypeInfo& type() const { return *type_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  /// Trigger reports: `other` is the other collider component.
+  virtual void onTriggerEnter(Component& other) { (void)other; }
+  virtual void onTriggerStay(Component& other) { (void)other; }
+  virtual void onTriggerExit(Component& other) { (void)other; }
+  /// Solid-contact reports (2D bodies): `other` is the other collider component.
+  virtual void onCollisionEnter(Component& other) { (void)other; }
+  virtual void onCollisionStay(Component& other) { (void)other; }
+  virtual void onCollisionExit(Component& other) { (void)other; }
+  /// The character capsule on this object touched a collider while moving.
+  virtual void onCapsuleHit(const CapsuleHitInfo& hit) { (void)hit; }
+
+  /// Starts a timed routine owned by this component; its body runs at once up
+  /// to the first wait. The name lets it be stopped by name.
+  void startRoutine(Routine routine, std::string_view name = {});
+  /// Starts the registered routine of that name; false when there is none.
+  bool startRoutine(std::string_view name);
+  /// Stops every running instance of the routine of that name.
+  void stopRoutine(std::string_view name);
+  void stopAllRoutines();
+  /// Number of running routines of this component with that name.
+  int runningRoutines(std::string_view name) const;
+
+  /// Runs this component's registered operation `name` once, `seconds` of
+  /// scaled game time from now. False when there is no such operation.
+  bool invoke(std::string_view name, float seconds);
+  void cancelInvoke(std::string_view name);
+  void cancelInvoke();
+  bool isInvoking(std::string_view name) const;
+
+  /// Calls a registered operation of this component by name.
+  bool call(std::string_view name, const Value& arg);
+
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  T* getComponentInChildren() const;
+
+ private:
+  friend class Object;
+  friend class Scene;
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // onEnable ran without a matching onDisable
+  bool startQueued_ = false;
+  int listIndex_[3] = {-1, -1, -1};
+};
+
+}  // namespace vl

@@ -1,0 +1,82 @@
+#include "Registry.hpp"
+
+#include "check.hpp"
+
+namespace vl {
+
+bool ValueList::operator==(const ValueList& o) const { return items == o.items; }
+
+const char* kindName(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::None: return "nothing";
+    case ValueKind::Bool: return "true or false";
+    case ValueKind::Int: return "a whole number";
+    case ValueKind::Float: return "a number";
+    case ValueKind::String: return "a string";
+    case ValueKind::Vec2: return "an array of 2 numbers";
+    case ValueKind::Vec3: return "an array of 3 numbers";
+    case ValueKind::Color: return "a colour (an array of 3 or 4 numbers in 0…1, or \"#rrggbb\")";
+    case ValueKind::Quat: return "Euler angles (an array of 3 numbers, degrees)";
+    case ValueKind::Object: return "an object reference";
+    case ValueKind::Component: return "a component reference";
+    case ValueKind::Asset: return "an asset path";
+    case ValueKind::List: return "an array";
+  }
+  return "?";
+}
+
+void TypeInfo::index() {
+  fieldIndex_.clear();
+  opIndex_.clear();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    VL_CHECK(!fieldIndex_.count(fields[i].name), name + " registers the field " + fields[i].name + " twice");
+    fieldIndex_[fields[i].name] = i;
+  }
+  for (std::size_t i = 0; i < operations.size(); ++i) opIndex_[operations[i].name] = i;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+  auto it = fieldIndex_.find(std::string(n));
+  return it == fieldIndex_.end() ? nullptr : &fields[it->second];
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view n) const {
+  auto it = opIndex_.find(std::string(n));
+  return it == opIndex_.end() ? nullptr : &operations[it->second];
+}
+
+TypeRegistry& TypeRegistry::instance() {
+  static TypeRegistry r;
+  return r;
+}
+
+TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
+  // Registering the same C++ type again (a second engine in one test binary)
+  // keeps the first registration.
+  if (auto it = byType_.find(info->type); it != byType_.end()) return *it->second;
+  VL_CHECK(!byName_.count(info->name), "two component types are registered as " + info->name);
+  info->index();
+  TypeInfo* raw = info.get();
+  types_.push_back(std::move(info));
+  byName_[raw->name] = raw;
+  byType_[raw->type] = raw;
+  return *raw;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+  std::vector<const TypeInfo*> out;
+  for (auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+}  // namespace vl

@@ -1,0 +1,195 @@
+#pragma once
+// A scene: the objects of one level or menu, their frame lists, their timed
+// routines and delayed calls, and the systems (physics, audio…) attached to it.
+// Nothing changes the scene while it is walked: destruction marks and queues,
+// lists are walked over the length they had when the pass began.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "Asset.hpp"
+#include "check.hpp"
+#include "Object.hpp"
+#include "Registry.hpp"
+#include "Routine.hpp"
+#include "Time.hpp"
+
+namespace vl {
+
+class Log;
+class Random;
+class Scene;
+
+/// What a scene needs from the run it lives in.
+struct SceneContext {
+  Time& time;
+  Log& log;
+  Assets& assets;
+  Engine* engine = nullptr;  ///< null in tests that run a bare scene
+};
+
+/// A per-scene engine service driven by the frame (physics, audio, animation).
+/// Systems are made on first use by `Scene::system<T>()`.
+class SceneSystem {
+ public:
+  explicit SceneSystem(Scene& scene) : scene_(scene) {}
+  virtual ~SceneSystem() = default;
+  /// After the fixed calls of a fixed step: step the world, report contacts.
+  virtual void fixedStep(float dt) { (void)dt; }
+  /// After the frame calls, routines and late calls.
+  virtual void lateFrame() {}
+  Scene& scene() const { return scene_; }
+
+ private:
+  Scene& scene_;
+};
+
+class Scene {
+ public:
+  Scene(SceneContext context, std::string name = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Time& time() const { return context_.time; }
+  Log& log() const { return context_.log; }
+  Assets& assets() const { return context_.assets; }
+  Engine* engine() const { return context_.engine; }
+
+  /// A new object, active, under parent (or at the root).
+  Object* createObject(std::string name, Object* parent = nullptr);
+  /// Marks an object (and its children) for destruction at the end of the frame.
+  void destroy(Object* object);
+  /// Marks a component for destruction at the end of the frame.
+  void destroy(Component* component);
+  /// Destroys an object at once (outside a frame only: loading, tests).
+  void destroyImmediate(Object* object);
+
+  const std::vector<Object*>& roots() const { return roots_; }
+  /// Every live object, depth first from the roots.
+  std::vector<Object*> allObjects() const;
+  /// By path "/A/B"; null when there is none.
+  Object* findPath(std::string_view path) const;
+  /// The first active object with the tag, or null.
+  Object* findWithTag(std::string_view tag) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findComponent() const;
+
+  /// While building (a scene file, a template copy), adding components and
+  /// showing objects does not wake them; endBuild wakes what is active.
+  void beginBuild() { ++building_; }
+  void endBuild(const std::vector<Object*>& builtRoots);
+  bool building() const { return building_ > 0; }
+
+  /// One frame of realSeconds: starts, fixed steps, frame calls, routines and
+  /// delayed calls, late calls, systems, then the destruction queue.
+  void runFrame(double realSeconds);
+  /// The pieces of runFrame, for tests that drive a frame by hand.
+  void runStarts();
+  void runFixedStep();
+  void runUpdate();
+  void runScheduled();
+  void runLate();
+  void flushDestroyed();
+
+  template <class T>
+  T& system();
+  template <class T>
+  T* findSystem() const;
+
+  /// Number of components on each list (tests, the benchmark).
+  std::size_t updateListSize() const { return lists_[0].live; }
+
+ private:
+  friend class Object;
+  friend class Component;
+
+  struct CallList {
+    std::vector<Component*> items;
+    std::size_t live = 0;
+    bool holes = false;
+  };
+  struct RoutineEntry {
+    Component* owner;
+    std::string name;
+    Routine::Handle handle;
+    double resumeAt = 0;
+    std::uint64_t suspendedFrame = 0;
+    bool dead = false;
+    bool running = false;
+  };
+  struct DelayedCall {
+    Component* owner;
+    std::string name;
+    const OperationInfo* op;
+    double due;
+    std::uint64_t scheduledFrame;
+    bool dead = false;
+  };
+
+  void wake(Component& c);
+  void componentBecameLive(Component& c);
+  void componentLeftLive(Component& c);
+  void listAdd(int list, Component& c);
+  void listRemove(int list, Component& c);
+  void runList(int list, void (Component::*call)());
+  void compact(CallList& list, int which);
+  void startRoutine(Component& owner, Routine routine, std::string_view name);
+  void resume(std::size_t index);
+  void stopRoutines(const Component& owner, std::string_view name, bool all);
+  void cancelCalls(const Component& owner, std::string_view name, bool all);
+  void destroyNow(Object* object);
+  void collectDepthFirst(Object* o, std::vector<Object*>& out) const;
+
+  SceneContext context_;
+  std::string name_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Object*> roots_;
+  CallList lists_[3];  // frame, fixed, late
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<Component*> destroyComponentQueue_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+  int building_ = 0;
+  bool tearingDown_ = false;
+};
+
+template <class T>
+T& Scene::system() {
+  for (auto& [type, sys] : systems_)
+    if (type == std::type_index(typeid(T))) return static_cast<T&>(*sys);
+  systems_.emplace_back(std::type_index(typeid(T)), std::make_unique<T>(*this));
+  return static_cast<T&>(*systems_.back().second);
+}
+
+template <class T>
+T* Scene::findSystem() const {
+  for (auto& [type, sys] : systems_)
+    if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+  return nullptr;
+}
+
+template <class T>
+T* Scene::findComponent() const {
+  for (Object* o : allObjects())
+    if (o->activeInHierarchy())
+      if (T* t = o->getComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* Object::addComponent() {
+  const TypeInfo* info = TypeRegistry::instance().find<T>();
+  VL_CHECK(info, std::string("component type not registered: ") + typeid(T).name());
+  return static_cast<T*>(addComponent(*info));
+}
+
+}  // namespace vl

@@ -1,0 +1,31 @@
+#include "check.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace vl {
+
+namespace {
+CheckHandler& handler() {
+  static CheckHandler h;
+  return h;
+}
+}  // namespace
+
+CheckHandler setCheckHandler(CheckHandler h) {
+  CheckHandler old = std::move(handler());
+  handler() = std::move(h);
+  return old;
+}
+
+void checkFailed(const char* file, int line, const std::string& message) {
+  if (handler()) handler()(file, line, message);
+  // A handler that returns (a test's) gets an exception so control cannot fall
+  // back into the broken state.
+  if (handler()) throw std::logic_error(message);
+  std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, message.c_str());
+  std::abort();
+}
+
+}  // namespace vl
