@@ -13,7 +13,7 @@ float wrap360(float deg) {
   if (r >= 360.f) r -= 360.f;
   // Values a hair under 360 read back as 0, which is what a designer means.
   if (r > 359.9999f) r = 0.f;
-  return r;
+  return r + 0.f;  // -0 reads as 0
 }
 }  // namespace
 

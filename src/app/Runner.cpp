@@ -1,0 +1,165 @@
+#include "Runner.hpp"
+
+#include <cstdio>
+#include <memory>
+
+#include "Dump.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/app_services/AppServices.hpp"
+#include "platform/engine/Camera.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/InputScript.hpp"
+#include "platform/input/InputScriptPlayer.hpp"
+#include "platform/scenes/SceneList.hpp"
+
+namespace vl {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path findAssets(const Options& o, const char* argv0) {
+  if (!o.assets.empty()) return o.assets;
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  for (fs::path p : {exe.parent_path() / "assets", exe.parent_path() / "../share/vaultline/assets"})
+    if (fs::is_directory(p / "scenes")) return p;
+  return VL_DEFAULT_ASSETS;
+}
+
+Value argumentValue(const CallArgument& a, Scene& scene) {
+  return std::visit(
+      [&](const auto& x) -> Value {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return Value();
+        else if constexpr (std::is_same_v<T, std::string>)
+          return Value(x);
+        else if constexpr (std::is_same_v<T, double>)
+          return Value(float(x));
+        else if constexpr (std::is_same_v<T, bool>)
+          return Value(x);
+        else
+          return Value(Ref<Object>(scene.findPath(x.path)));
+      },
+      a);
+}
+
+// A script's call of a component operation; false (and a log line) when the
+// object, component or operation is not there.
+bool runCall(Engine& engine, const std::string& file, const ScriptCall& call) {
+  Scene* scene = engine.scene();
+  auto fail = [&](const std::string& what) {
+    engine.log().error(file + ":" + std::to_string(call.line) + ": " + what);
+    return false;
+  };
+  if (!scene) return fail("no scene is running");
+  Object* o = scene->findPath(call.objectPath);
+  if (!o) return fail("there is no object " + call.objectPath + " in scene " + scene->name());
+  Component* target = nullptr;
+  for (const auto& c : o->components())
+    if (c->type().name == call.component) target = c.get();
+  if (!target) return fail(call.objectPath + " has no " + call.component + " component");
+  const OperationInfo* op = target->type().operation(call.operation);
+  if (!op) return fail(call.component + " has no operation " + call.operation);
+  target->call(call.operation, argumentValue(call.argument, *scene));
+  return true;
+}
+
+}  // namespace
+
+void registerAllComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerEngineComponents();
+}
+
+int run(const Options& options, const char* argv0) {
+  registerAllComponents();
+  fs::path assets = findAssets(options, argv0);
+  if (!fs::is_directory(assets)) {
+    std::fprintf(stderr, "vaultline: the asset folder %s does not exist (give it with --assets DIR)\n", assets.c_str());
+    return 2;
+  }
+
+  if (!options.headless && !options.listScenes && !options.validate) {
+    std::fprintf(stderr,
+                 "vaultline: the game window is not available in this build; "
+                 "run with --headless (see --help)\n");
+    return 1;
+  }
+
+  EngineDef def{.assetRoot = assets, .dataDir = options.dataDir, .headless = true, .seed = options.seed};
+  def.echoLog = true;
+  Engine engine(def);
+
+  if (options.listScenes) {
+    auto names = engine.scenes().names();
+    for (std::size_t i = 0; i < names.size(); ++i) std::printf("%zu\t%s\n", i, names[i].c_str());
+    return names.empty() ? 1 : 0;
+  }
+  if (options.validate) {
+    SceneListLoad list = SceneList::load(engine.assets());
+    std::vector<std::string> errors = list.errors;
+    if (list) {
+      auto more = validateAll(list.list, engine.assets());
+      errors.insert(errors.end(), more.begin(), more.end());
+    }
+    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (errors.empty()) std::printf("%zu scenes and their templates are sound\n", list.list.size());
+    return errors.empty() ? 0 : 1;
+  }
+
+  std::unique_ptr<InputScriptPlayer> player;
+  std::string scriptName;
+  if (!options.input.empty()) {
+    InputScriptParse parse = loadInputScript(options.input);
+    if (!parse.script) {
+      std::fprintf(stderr, "vaultline: %s\n", parse.error.c_str());
+      return 2;
+    }
+    scriptName = parse.script->fileName;
+    player = std::make_unique<InputScriptPlayer>(std::move(*parse.script), engine.input());
+  }
+
+  std::string sceneName = options.scene;
+  if (sceneName.empty()) {
+    auto names = engine.scenes().names();
+    if (names.empty()) {
+      std::fprintf(stderr, "vaultline: the scene list is empty or unreadable\n");
+      return 2;
+    }
+    sceneName = names.front();
+  }
+  if (!engine.scenes().loadNow(sceneName)) {
+    std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", sceneName.c_str());
+    return 2;
+  }
+
+  const std::uint64_t frames = options.frames.value_or(1);
+  int scriptErrors = 0;
+  for (std::uint64_t i = 0; i < frames && !engine.app().quitRequested(); ++i) {
+    // Script frames count from 0: the first frame of the run is frame 0.
+    const std::uint64_t frame = engine.time().frameCount();
+    engine.input().beginFrame(frame, float(options.dt));
+    if (player)
+      for (const ScriptCall& call : player->apply(frame))
+        if (!runCall(engine, scriptName, call)) ++scriptErrors;
+    engine.frame(options.dt);
+  }
+
+  if (!options.dump.empty()) {
+    std::string error;
+    if (!writeDump(engine, options.dump, error)) {
+      std::fprintf(stderr, "vaultline: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return scriptErrors ? 1 : 0;
+}
+
+}  // namespace vl

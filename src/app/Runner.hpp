@@ -1,0 +1,17 @@
+#pragma once
+// Runs the game as the command line asks: listing or validating scenes, a
+// headless run for tests and replays, or the game window.
+
+#include "Options.hpp"
+
+namespace vl {
+
+class Engine;
+
+/// Registers every component type of the engine and the game (once).
+void registerAllComponents();
+
+/// Runs; returns the process exit code.
+int run(const Options& options, const char* argv0);
+
+}  // namespace vl

@@ -1,0 +1,272 @@
+#pragma once
+// The input layer: the platform's keyboard, mouse, gamepad and touch state,
+// named axes and buttons over it, and the report channel through which the
+// on-screen controls feed the same names.
+//
+// The window code (or a script in headless runs) fills the platform state:
+// beginFrame() once at the start of every frame, then the setters for what
+// happened since the previous frame. Game code asks by name during the frame.
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.hpp"
+#include "platform/input/InputCodes.hpp"
+
+namespace vl {
+
+/// A named axis or button, resolved once with Input::name(); cheap to copy.
+struct InputName {
+  static constexpr std::uint16_t kNone = 0xffff;
+  /// Index into the layer's name table; kNone for a handle never resolved.
+  std::uint16_t id = kNone;
+
+  bool valid() const { return id != kNone; }
+  friend bool operator==(InputName, InputName) = default;
+};
+
+/// Identifies one touch for as long as it stays on the screen.
+using PointerId = std::int64_t;
+
+/// Where a touch is in its life during the current frame.
+enum class PointerPhase : std::uint8_t {
+  Down,  ///< touched the screen in this frame
+  Held,  ///< on the screen since an earlier frame
+  Up,    ///< left the screen in this frame; dropped from the list at the next frame
+};
+
+/// One touch of the current touch list.
+struct Pointer {
+  /// The platform's id of the touch.
+  PointerId id = 0;
+  /// Window pixels, origin top left, y growing downward.
+  Vec2 position{0.f};
+  /// Down, held or up in this frame.
+  PointerPhase phase = PointerPhase::Down;
+};
+
+/// An axis-aligned rectangle in window pixels (y growing downward).
+struct ScreenRect {
+  /// Top-left corner, inside the rectangle.
+  Vec2 min{0.f};
+  /// Bottom-right corner, just outside the rectangle.
+  Vec2 max{0.f};
+
+  bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+  Vec2 center() const { return (min + max) * 0.5f; }
+};
+
+/// One source of a named axis's platform value.
+struct AxisSource {
+  enum class Kind : std::uint8_t {
+    Keys,       ///< −1 while `negative` is held, +1 while `positive` is, 0 for both or neither
+    Stick,      ///< gamepad axis (after the dead zone) × scale
+    StickRate,  ///< gamepad axis (after the dead zone) × scale × frame seconds
+    MouseX,     ///< mouse movement of the frame, pixels right × scale
+    MouseY,     ///< mouse movement of the frame, pixels up × scale
+  };
+  /// What the value is read from.
+  Kind kind = Kind::Keys;
+  /// Keys: the key that gives −1.
+  Key negative = Key::A;
+  /// Keys: the key that gives +1.
+  Key positive = Key::D;
+  /// Stick and StickRate: the gamepad axis.
+  PadAxis stick = PadAxis::LeftX;
+  /// Stick: factor; StickRate: units per second at full deflection; MouseX/Y: units per pixel.
+  float scale = 1.f;
+
+  static AxisSource keys(Key negative, Key positive) { return {.kind = Kind::Keys, .negative = negative, .positive = positive}; }
+  static AxisSource gamepad(PadAxis axis, float scale = 1.f) { return {.kind = Kind::Stick, .stick = axis, .scale = scale}; }
+  static AxisSource gamepadRate(PadAxis axis, float perSecond) { return {.kind = Kind::StickRate, .stick = axis, .scale = perSecond}; }
+  static AxisSource mouseX(float perPixel) { return {.kind = Kind::MouseX, .scale = perPixel}; }
+  static AxisSource mouseY(float perPixel) { return {.kind = Kind::MouseY, .scale = perPixel}; }
+};
+
+/// How the layer is set up when it is made.
+struct InputDef {
+  /// Bind the game's names ("Horizontal", "Vertical", "Mouse X", "Mouse Y",
+  /// "Jump", "Crouch", "Sprint", "Cancel", "Pause") to their default sources.
+  bool defaultBindings = true;
+  /// "Mouse X" and "Mouse Y" units per pixel of mouse movement.
+  float mouseSensitivity = 0.1f;
+  /// "Mouse X" and "Mouse Y" units per second with the right stick fully pushed.
+  float stickLookRate = 60.f;
+  /// Fraction of each stick axis's travel read as 0; the rest is rescaled to 0…1.
+  float stickDeadZone = 0.15f;
+};
+
+/// The input layer; one per engine, reached through it.
+class Input {
+ public:
+  explicit Input(InputDef def = {});
+
+  /// The handle of a name, added on first use. Resolve once and keep it.
+  InputName name(std::string_view text);
+  /// The text of a resolved name.
+  std::string_view nameText(InputName name) const;
+
+  /// Add a source to a named axis; the axis reads its most deflected source.
+  void bindAxis(InputName name, AxisSource source);
+  /// Add a key, mouse button or gamepad button to a named button.
+  void bindButton(InputName name, Key key);
+  void bindButton(InputName name, Mouse button);
+  void bindButton(InputName name, PadButton button);
+  /// Remove every axis source and button binding of a name.
+  void clearBindings(InputName name);
+
+  /// Start a frame: earlier presses and releases, mouse movement and ended
+  /// touches are dropped. Frame numbers must grow; frameSeconds is the
+  /// unscaled length of the frame (it scales the right stick's look rate).
+  void beginFrame(std::uint64_t frame, float frameSeconds = 1.f / 60.f);
+  /// The frame given to the last beginFrame().
+  std::uint64_t frame() const { return frame_; }
+
+  // The platform side, filled by the window code after beginFrame().
+
+  /// A key went down or up; repeats of the same state are ignored.
+  void setKey(Key key, bool down);
+  void setMouseButton(Mouse button, bool down);
+  /// Mouse movement in window pixels (y growing downward); adds up over the frame.
+  void addMouseDelta(float dx, float dy);
+  /// The pointer position in window pixels.
+  void setMousePosition(Vec2 position);
+  /// A gamepad axis value, sticks −1…1 with y positive away from the player.
+  void setGamepadAxis(PadAxis axis, float value);
+  void setGamepadButton(PadButton button, bool down);
+  /// A touch began, moved or ended (window pixels).
+  void pointerDown(PointerId id, Vec2 position);
+  void pointerMove(PointerId id, Vec2 position);
+  void pointerUp(PointerId id, Vec2 position);
+
+  // Hooks for scripts and tests: they stand in for the bindings of a name.
+
+  /// The platform value of a named axis, in place of its sources, until cleared.
+  void setPlatformAxis(InputName name, float value);
+  void clearPlatformAxis(InputName name);
+  /// A named button held or let go by a script, with the same press and
+  /// release edges as a key.
+  void setPlatformButton(InputName name, bool down);
+
+  // The on-screen controls' report channel.
+
+  /// An on-screen control saw the button pressed in this frame (it counts as held too).
+  void reportButtonDown(InputName name);
+  /// An on-screen control saw the button held in this frame.
+  void reportButtonHeld(InputName name);
+  /// The on-screen value of an axis; it stays until set again.
+  void setAxis(InputName name, float value);
+  /// Button reports kept from the frame in which they were made.
+  std::size_t onScreenReportCount() const { return reports_.size(); }
+
+  // Queries by name.
+
+  /// The platform value plus the on-screen value of the axis.
+  float axis(InputName name) const;
+  /// Held in this frame on the platform, or reported so on screen in this frame.
+  bool buttonHeld(InputName name) const;
+  /// Pressed in this frame on the platform, or reported so on screen in this frame.
+  bool buttonDown(InputName name) const;
+
+  float axis(std::string_view text) { return axis(name(text)); }
+  bool buttonHeld(std::string_view text) { return buttonHeld(name(text)); }
+  bool buttonDown(std::string_view text) { return buttonDown(name(text)); }
+  void reportButtonDown(std::string_view text) { reportButtonDown(name(text)); }
+  void reportButtonHeld(std::string_view text) { reportButtonHeld(name(text)); }
+  void setAxis(std::string_view text, float value) { setAxis(name(text), value); }
+
+  // Raw platform state.
+
+  bool keyHeld(Key key) const { return keys_.held[index(key)]; }
+  bool keyDown(Key key) const { return keys_.pressed[index(key)]; }
+  bool keyUp(Key key) const { return keys_.released[index(key)]; }
+  bool mouseButtonHeld(Mouse b) const { return mouse_.held[index(b)]; }
+  bool mouseButtonDown(Mouse b) const { return mouse_.pressed[index(b)]; }
+  bool mouseButtonUp(Mouse b) const { return mouse_.released[index(b)]; }
+  bool gamepadButtonHeld(PadButton b) const { return pad_.held[index(b)]; }
+  bool gamepadButtonDown(PadButton b) const { return pad_.pressed[index(b)]; }
+  float gamepadAxis(PadAxis axis) const { return padAxes_[index(axis)]; }
+  /// Mouse movement of this frame, window pixels (y growing downward).
+  Vec2 mouseDelta() const { return mouseDelta_; }
+  Vec2 mousePosition() const { return mousePosition_; }
+  /// The current touch list, in the order the touches began.
+  std::span<const Pointer> pointers() const { return pointers_; }
+  /// The index of a touch in the current list, or −1 when it is not there.
+  int pointerIndex(PointerId id) const;
+
+ private:
+  /// Held state with this frame's press and release edges.
+  template <std::size_t N>
+  struct Switches {
+    std::bitset<N> held, pressed, released;
+    void set(std::size_t i, bool down);
+    void newFrame() { pressed.reset(), released.reset(); }
+  };
+
+  struct ButtonSource {
+    enum class Kind : std::uint8_t { Key, Mouse, Gamepad } kind;
+    std::uint8_t code;
+  };
+
+  struct Entry {
+    std::string text{};
+    std::vector<AxisSource> axisSources{};
+    std::vector<ButtonSource> buttonSources{};
+    std::optional<float> platformAxis{};
+    float screenAxis = 0.f;
+    bool scriptHeld = false;
+    bool scriptPressed = false;
+  };
+
+  struct Report {
+    std::uint16_t id;
+    bool pressed;
+  };
+
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  template <class E>
+  static constexpr std::size_t index(E e) { return static_cast<std::size_t>(e); }
+
+  const Entry& entry(InputName name) const;
+  float platformAxis(const Entry& e) const;
+  float sourceValue(const AxisSource& s) const;
+  float deadZoned(float v) const;
+  bool boundSwitch(const Entry& e, bool pressedEdge) const;
+  /// Drops reports made before the current frame.
+  void dropStaleReports() const;
+  bool reported(InputName name, bool needPress) const;
+
+  InputDef def_;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::uint16_t, TextHash, std::equal_to<>> byText_;
+
+  std::uint64_t frame_ = 0;
+  bool begun_ = false;
+  float frameSeconds_ = 1.f / 60.f;
+
+  Switches<std::size_t(Key::Count)> keys_;
+  Switches<std::size_t(Mouse::Count)> mouse_;
+  Switches<std::size_t(PadButton::Count)> pad_;
+  float padAxes_[std::size_t(PadAxis::Count)] = {};
+  Vec2 mouseDelta_{0.f};
+  Vec2 mousePosition_{0.f};
+  std::vector<Pointer> pointers_;
+
+  // Queries clear stale reports as they find them, hence mutable.
+  mutable std::vector<Report> reports_;
+  mutable std::uint64_t reportFrame_ = 0;
+};
+
+}  // namespace vl

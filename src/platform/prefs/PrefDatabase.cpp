@@ -1,0 +1,378 @@
+#include "platform/prefs/PrefDatabase.hpp"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/core/log.hpp"
+#include "platform/prefs/Checkpointer.hpp"
+
+namespace vl {
+
+namespace {
+
+// How each value is kept: integers as they are, floats as their 32-bit
+// pattern (so -0.0 and every NaN come back bit for bit), strings as text.
+constexpr int kTypeInt = 1;
+constexpr int kTypeFloat = 2;
+constexpr int kTypeString = 3;
+
+// Another copy of the game, or the checkpoint thread starting the log over,
+// may hold the write lock for a moment. SQLite's own busy timeout sleeps a
+// whole millisecond at a time; a save waits in short steps instead, and for
+// about 20 ms at most before it fails (and stays pending).
+int waitBriefly(void*, int attempt) {
+  if (attempt == 0) std::fprintf(stderr, "BUSYWAIT\n");
+  if (attempt >= 400) return 0;
+  struct timespec pause = {0, 50'000};
+  nanosleep(&pause, nullptr);
+  return 1;
+}
+
+constexpr const char* kMemoryOnly = "; settings and progress are kept only until the game quits";
+
+std::string describe(sqlite3* db, int rc) {
+  std::string text = sqlite3_errstr(rc);
+  const char* detail = db ? sqlite3_errmsg(db) : nullptr;
+  if (detail && text != detail) text += std::string(": ") + detail;
+  return text;
+}
+
+// These codes mean the bytes of the file are wrong; anything else (locked,
+// no permission, disk full, I/O) is a problem of the machine, and the file
+// must not be touched.
+bool blamesFile(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a fixed statement to the end; `row` sees the first column of each row.
+template <typename OnRow>
+int run(sqlite3* db, const char* sql, OnRow&& row) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  while (rc == SQLITE_OK) {
+    const int step = sqlite3_step(stmt);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) {
+      rc = step;
+      break;
+    }
+    const unsigned char* text = sqlite3_column_text(stmt, 0);
+    row(text ? reinterpret_cast<const char*>(text) : "");
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+int run(sqlite3* db, const char* sql) {
+  return run(db, sql, [](const char*) {});
+}
+
+int prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
+  return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+}
+
+// Steps a statement that returns no rows and readies it for the next use.
+int stepOnce(sqlite3_stmt* stmt) {
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// Never replaces an existing file, even if one appears after we looked.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves the file and its -wal and -shm companions to
+// <file>.corrupt-<UTC time>[-n] (and -wal, -shm); "" and a reason on failure.
+std::string moveAside(const std::filesystem::path& file, std::string& error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const std::string from = file.string();
+  const std::string base = from + ".corrupt-" + stamp;
+  const char* companions[] = {"-wal", "-shm"};
+
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (exists(aside) || exists(aside + companions[0]) || exists(aside + companions[1])) continue;
+    if (!renameNoReplace(from, aside)) {
+      if (errno == EEXIST) continue;
+      error = std::strerror(errno);
+      return {};
+    }
+    for (const char* suffix : companions) {
+      if (!exists(from + suffix)) continue;
+      if (!renameNoReplace(from + suffix, aside + suffix)) {
+        error = std::string("moving its ") + suffix + " file: " + std::strerror(errno);
+        return {};
+      }
+    }
+    return aside;
+  }
+  error = "no free name beside it";
+  return {};
+}
+
+// A file that does not even start like a database is judged before SQLite
+// sees it, which would otherwise create an index file beside it.
+bool lacksDatabaseHeader(const std::filesystem::path& file) {
+  static constexpr char kMagic[] = "SQLite format 3";
+  char head[sizeof kMagic] = {};
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return false;
+  const size_t n = std::fread(head, 1, sizeof head, in);
+  std::fclose(in);
+  return n > 0 && std::memcmp(head, kMagic, std::min(n, sizeof head)) != 0;
+}
+
+bool readRow(sqlite3_stmt* stmt, PrefEntry& entry) {
+  const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  if (!key) return false;
+  entry.key.assign(key, size_t(sqlite3_column_bytes(stmt, 0)));
+  const int type = sqlite3_column_int(stmt, 1);
+  const int storage = sqlite3_column_type(stmt, 2);
+  const sqlite3_int64 number = sqlite3_column_int64(stmt, 2);
+  if (type == kTypeInt && storage == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
+    entry.value = std::int32_t(number);
+    return true;
+  }
+  if (type == kTypeFloat && storage == SQLITE_INTEGER && number >= 0 && number <= sqlite3_int64(UINT32_MAX)) {
+    entry.value = std::bit_cast<float>(std::uint32_t(number));
+    return true;
+  }
+  if (type == kTypeString && storage == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+    entry.value = std::string(text, size_t(sqlite3_column_bytes(stmt, 2)));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& file, int checkpointPages, Log& log,
+                                                 std::vector<PrefEntry>& loaded) {
+  const std::string name = file.string();
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    log.error("preferences: cannot create the folder " + file.parent_path().string() + " (" + ec.message() + ")" +
+              kMemoryOnly);
+    return nullptr;
+  }
+
+  std::string reason = "not a database";
+  bool badFile = lacksDatabaseHeader(file);
+  if (!badFile)
+    if (auto db = attempt(file, checkpointPages, log, loaded, reason, badFile)) return db;
+  if (!badFile) {
+    log.error("preferences: cannot use " + name + " (" + reason + ")" + kMemoryOnly);
+    return nullptr;
+  }
+
+  std::string moveError;
+  const std::string aside = moveAside(file, moveError);
+  if (aside.empty()) {
+    log.error("preferences: " + name + " is damaged (" + reason + ") and cannot be moved aside (" + moveError + ")" +
+              kMemoryOnly);
+    return nullptr;
+  }
+  std::string freshReason;
+  auto db = attempt(file, checkpointPages, log, loaded, freshReason, badFile);
+  if (!db) {
+    log.error("preferences: " + name + " was damaged (" + reason + "); moved it to " + aside +
+              " but cannot start a new one (" + freshReason + ")" + kMemoryOnly);
+    return nullptr;
+  }
+  log.error("preferences: " + name + " was damaged (" + reason + "); moved it to " + aside +
+            " and started with empty preferences");
+  return db;
+}
+
+std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path& file, int checkpointPages, Log& log,
+                                                    std::vector<PrefEntry>& loaded, std::string& reason,
+                                                    bool& badFile) {
+  loaded.clear();
+  std::unique_ptr<PrefDatabase> self(new PrefDatabase);
+  self->checkpointPages_ = std::max(1, checkpointPages);
+  self->nextCheckpointAt_ = self->checkpointPages_;
+  auto fail = [&](int rc, const char* what) {
+    reason = std::string(what) + ": " + describe(self->db_, rc);
+    badFile = blamesFile(rc);
+    return nullptr;
+  };
+
+  int rc = sqlite3_open_v2(file.c_str(), &self->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "opening");
+  sqlite3* db = self->db_;
+  // Until the file has passed its checks, closing must not write into it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_wal_autocheckpoint(db, 0);
+  sqlite3_busy_handler(db, &waitBriefly, nullptr);
+
+  // Opening reads nothing; the first statement is what meets the file's bytes.
+  std::string tables;
+  if ((rc = run(db, "SELECT count(*) FROM sqlite_schema", [&](const char* n) { tables = n; })) != SQLITE_OK)
+    return fail(rc, "reading");
+  std::string check;
+  int checkLines = 0;
+  rc = run(db, "PRAGMA quick_check", [&](const char* line) {
+    if (checkLines++ == 0) check = line;
+  });
+  if (rc != SQLITE_OK) return fail(rc, "checking");
+  if (check != "ok") {
+    // The report can run to many lines; the log gets one.
+    std::replace(check.begin(), check.end(), '\n', ' ');
+    if (check.size() > 160) check = check.substr(0, 160) + "...";
+    reason = "integrity check: " + check + (checkLines > 1 ? " (and more)" : "");
+    badFile = true;
+    return nullptr;
+  }
+
+  // Nothing is written before the file is known to be ours. A database of
+  // some other shape at our path is as useless to us as a damaged one, and
+  // moving it aside keeps it for whoever owns it.
+  constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+  sqlite3_stmt* select = nullptr;
+  if (tables != "0") {
+    rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
+    sqlite3_finalize(select);
+    select = nullptr;
+    if (rc != SQLITE_OK) {
+      fail(rc, "not a preference file");
+      badFile = badFile || (rc & 0xff) == SQLITE_ERROR;
+      return nullptr;
+    }
+  }
+
+  std::string mode;
+  rc = run(db, "PRAGMA journal_mode=WAL", [&](const char* m) { mode = m; });
+  if (rc != SQLITE_OK) return fail(rc, "switching to write-ahead logging");
+  if (mode != "wal") {
+    reason = "write-ahead logging unavailable (journal mode " + mode + ")";
+    return nullptr;
+  }
+  // In WAL mode NORMAL does not flush on commit; the checkpoint flushes.
+  if ((rc = run(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "setting synchronous");
+  rc = run(db,
+           "CREATE TABLE IF NOT EXISTS prefs("
+           "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
+  if (rc == SQLITE_OK)
+    rc = run(db, "CREATE TABLE IF NOT EXISTS log_restarts(id INTEGER PRIMARY KEY, count INTEGER NOT NULL)");
+  if (rc != SQLITE_OK) return fail(rc, "creating the tables");
+
+  if ((rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr)) != SQLITE_OK) return fail(rc, "loading");
+  PrefEntry entry;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    // A row of a type this build does not know reads as absent.
+    if (readRow(select, entry)) loaded.push_back(entry);
+  }
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) return fail(rc, "loading");
+
+  if ((rc = prepare(db, "BEGIN IMMEDIATE", &self->begin_)) != SQLITE_OK ||
+      (rc = prepare(db, "COMMIT", &self->commit_)) != SQLITE_OK ||
+      (rc = prepare(db, "ROLLBACK", &self->rollback_)) != SQLITE_OK ||
+      (rc = prepare(db, "DELETE FROM prefs", &self->clear_)) != SQLITE_OK ||
+      (rc = prepare(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", &self->put_)) != SQLITE_OK)
+    return fail(rc, "preparing statements");
+
+  sqlite3* background = nullptr;
+  rc = sqlite3_open_v2(file.c_str(), &background, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // A connection that has read nothing does not know the file is in WAL mode
+  // yet, and its checkpoints would quietly do nothing.
+  if (rc == SQLITE_OK) rc = run(background, "SELECT count(*) FROM sqlite_schema");
+  if (rc == SQLITE_OK) rc = run(background, "PRAGMA synchronous=NORMAL");
+  // When it starts the log over, the thread also trims a log that one large
+  // save blew up.
+  if (rc == SQLITE_OK) rc = run(background, "PRAGMA journal_size_limit=1048576");
+  if (rc == SQLITE_OK) {
+    self->checkpointer_ = std::make_unique<Checkpointer>(background);
+    sqlite3_wal_hook(db, &PrefDatabase::onWalCommit, self.get());
+  } else {
+    log.error("preferences: no background checkpoints for " + file.string() + " (" + describe(background, rc) +
+              "); saves will checkpoint now and then");
+    sqlite3_close(background);
+    sqlite3_wal_autocheckpoint(db, 1000);
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return self;
+}
+
+PrefDatabase::~PrefDatabase() {
+  checkpointer_.reset();
+  for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, clear_, put_}) sqlite3_finalize(stmt);
+  // The last connection to close checkpoints what is left and removes the log.
+  sqlite3_close(db_);
+}
+
+int PrefDatabase::onWalCommit(void* self, sqlite3*, const char*, int pages) {
+  auto* me = static_cast<PrefDatabase*>(self);
+  // While saves come faster than checkpoints finish, the log cannot restart
+  // and keeps growing; ask again only once it has grown by another step.
+  if (pages < me->nextCheckpointAt_ - me->checkpointPages_) me->nextCheckpointAt_ = me->checkpointPages_;
+  if (pages >= me->nextCheckpointAt_) {
+    me->checkpointer_->request();
+    me->nextCheckpointAt_ = pages + me->checkpointPages_;
+  }
+  return SQLITE_OK;
+}
+
+std::string PrefDatabase::write(bool clearAll, const std::vector<PrefWrite>& values) {
+  int rc = stepOnce(begin_);
+  if (rc != SQLITE_OK) return describe(db_, rc);
+  if (clearAll) rc = stepOnce(clear_);
+  for (size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
+    const auto& [key, value] = values[i];
+    sqlite3_bind_text(put_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (const auto* number = std::get_if<std::int32_t>(value)) {
+      sqlite3_bind_int(put_, 2, kTypeInt);
+      sqlite3_bind_int64(put_, 3, *number);
+    } else if (const auto* real = std::get_if<float>(value)) {
+      sqlite3_bind_int(put_, 2, kTypeFloat);
+      sqlite3_bind_int64(put_, 3, std::bit_cast<std::uint32_t>(*real));
+    } else {
+      const auto& text = std::get<std::string>(*value);
+      sqlite3_bind_int(put_, 2, kTypeString);
+      sqlite3_bind_text64(put_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    rc = stepOnce(put_);
+    sqlite3_clear_bindings(put_);
+  }
+  if (rc == SQLITE_OK) rc = stepOnce(commit_);
+  if (rc == SQLITE_OK) return {};
+  std::string why = describe(db_, rc);
+  if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+  return why;
+}
+
+std::int64_t PrefDatabase::checkpointsDone() const { return checkpointer_ ? checkpointer_->done() : 0; }
+
+std::string PrefDatabase::takeBackgroundError() { return checkpointer_ ? checkpointer_->takeError() : std::string(); }
+
+}  // namespace vl

@@ -1,0 +1,66 @@
+#pragma once
+// Inside the preference store only: the SQLite file behind it. Opening checks
+// the file and moves a bad one aside; writing is one transaction per save.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/prefs/PrefStore.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vl {
+
+class Checkpointer;
+
+/// One key to write and its value.
+using PrefWrite = std::pair<std::string_view, const PrefValue*>;
+
+/// The open preference file: the main connection, its statements and the
+/// background checkpointer.
+class PrefDatabase {
+ public:
+  /// Opens or creates the file and fills `loaded` with its values. A bad file
+  /// is moved aside and a new one started; null when the store has to stay in
+  /// memory. Logs at most one line for either.
+  static std::unique_ptr<PrefDatabase> open(const std::filesystem::path& file, int checkpointPages, Log& log,
+                                            std::vector<PrefEntry>& loaded);
+  ~PrefDatabase();
+  PrefDatabase(const PrefDatabase&) = delete;
+  PrefDatabase& operator=(const PrefDatabase&) = delete;
+
+  /// In one transaction: removes every key first when clearAll, then writes
+  /// the values. "" on success, else why it failed (nothing was written).
+  std::string write(bool clearAll, const std::vector<PrefWrite>& values);
+
+  /// Checkpoints finished in the background.
+  std::int64_t checkpointsDone() const;
+  /// A failure of the background checkpointer since the last call, or "".
+  std::string takeBackgroundError();
+
+ private:
+  PrefDatabase() = default;
+  // One try at opening the file: null with the reason, and whether the file's
+  // own bytes are to blame, when it fails.
+  static std::unique_ptr<PrefDatabase> attempt(const std::filesystem::path& file, int checkpointPages, Log& log,
+                                               std::vector<PrefEntry>& loaded, std::string& reason, bool& badFile);
+  static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* clear_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+  int checkpointPages_ = 64;
+  int nextCheckpointAt_ = 64;
+  std::unique_ptr<Checkpointer> checkpointer_;
+};
+
+}  // namespace vl

@@ -1,0 +1,81 @@
+#pragma once
+// Internal to vl_scenes: JSON reading with the limits and positions scene files
+// need, conversion of field values, and the file parser behind scenes and
+// templates. Not for use outside this folder.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "SceneDescription.hpp"
+#include "platform/core/Asset.hpp"
+#include "platform/core/Scene.hpp"
+
+namespace vl::scene_detail {
+
+// Ordered, so that components are added in the order the file lists them.
+using Json = nlohmann::ordered_json;
+
+/// Parses JSON text after checking its nesting depth and duplicate keys;
+/// false, with "source:line:col: ..." lines appended to errors, when it is not sound.
+bool parseJsonText(const std::string& text, const std::string& source, Json& out, std::vector<std::string>& errors);
+
+/// Reads and parses a JSON file (see parseJsonText).
+bool readJsonFile(const std::filesystem::path& file, const std::string& source, Json& out,
+                  std::vector<std::string>& errors);
+
+/// A JSON value as an error message quotes it, shortened when long.
+std::string quote(const Json& j);
+
+/// Simple values shared by object placement and fields; false when j does not fit.
+bool readFloat(const Json& j, float& out);
+bool readVec2(const Json& j, Vec2& out);
+bool readVec3(const Json& j, Vec3& out);
+bool readEuler(const Json& j, Quat& out);
+bool readColor(const Json& j, Color& out);
+
+/// A reference written in a field value, resolved once the whole file is read.
+struct PendingRef {
+  int item = -1;                        ///< list index, or -1 for the whole value
+  std::string target;                   ///< "#id" or "/Path"
+  const TypeInfo* component = nullptr;  ///< component type, or null for an object reference
+  std::string suffix;                   ///< "[2]" for list items, for error messages
+};
+
+/// Converts JSON field values by the registered field kinds. The parser
+/// supplies error reporting and asset loading.
+class ValueReader {
+ public:
+  virtual ~ValueReader() = default;
+
+  /// Converts j for field f; false when it does not fit (errors reported).
+  bool readField(const Json& j, const FieldInfo& f, Value& out, std::vector<PendingRef>& refs);
+
+ protected:
+  /// Reports that the value (or its list item, suffix "[i]") is wrong.
+  virtual void valueError(const std::string& suffix, const std::string& message) = 0;
+  /// Loads an asset of a kind; false when it cannot be loaded (errors reported).
+  virtual bool loadAsset(const std::string& kind, const std::string& path, const std::string& suffix,
+                         AssetValue& out) = 0;
+
+ private:
+  bool readOne(const Json& j, ValueKind kind, const FieldInfo& f, int item, const std::string& suffix, Value& out,
+               std::vector<PendingRef>& refs);
+  bool readComponentRef(const Json& j, const FieldInfo& f, int item, const std::string& suffix,
+                        std::vector<PendingRef>& refs);
+};
+
+/// What a file holds.
+enum class FileKind { Scene, Template };
+
+/// Resolves, reads and parses a scene or template file under the asset root.
+SceneParse parseFile(Assets& assets, const std::string& relative, FileKind kind);
+
+/// Creates the objects and components of a description under parent (or at
+/// the scene's root) and sets their fields; the caller brackets it with
+/// beginBuild/endBuild. Returns the objects made for root nodes.
+std::vector<Object*> buildNodes(const SceneDescription& description, Scene& scene, Object* parent);
+
+}  // namespace vl::scene_detail

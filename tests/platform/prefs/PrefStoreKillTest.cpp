@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "PrefTestSupport.hpp"
+#include "platform/core/log.hpp"
+#include "platform/prefs/PrefStore.hpp"
+
+namespace vl {
+namespace {
+
+// The three keys of save n, written together so a torn transaction shows.
+float volumeFor(std::int32_t n) { return float(n) + 0.5f; }
+
+// Runs in the forked child: saves forever, reporting each save that returned
+// true on the pipe, until it is killed.
+[[noreturn]] void saveUntilKilled(const std::filesystem::path& dir, std::int32_t first, int reportFd) {
+  Log log;
+  log.setEcho(false);
+  // Few pages per checkpoint, so that kills land inside checkpoints too.
+  PrefStore store({.dir = dir, .checkpointPages = 8}, log);
+  for (std::int32_t n = first; n < first + 10'000'000; ++n) {
+    store.setInt("counter", n);
+    store.setFloat("SliderVolumeMaster", volumeFor(n));
+    store.setString("RequestLevelWindow", std::to_string(n));
+    if (!store.save()) _exit(2);
+    if (write(reportFd, &n, sizeof n) != sizeof n) _exit(3);
+  }
+  _exit(0);
+}
+
+TEST(PrefStoreKill, EveryReturnedSaveSurvivesSigkillAtRandomMoments) {
+  test::TempDir tmp;
+  std::mt19937 rng(20240611);
+  std::int32_t next = 1;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int killAfter = std::uniform_int_distribution<int>(1, 1500)(rng);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      saveUntilKilled(tmp.path(), next, fds[1]);
+    }
+    close(fds[1]);
+
+    std::int32_t lastReported = 0;
+    int reports = 0;
+    std::int32_t n = 0;
+    while (reports < killAfter && read(fds[0], &n, sizeof n) == sizeof n) {
+      lastReported = n;
+      ++reports;
+    }
+    kill(child, SIGKILL);
+    // Saves that returned while the signal was on its way count too.
+    while (read(fds[0], &n, sizeof n) == sizeof n) {
+      lastReported = n;
+      ++reports;
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child ended by itself";
+    ASSERT_GE(reports, killAfter);
+
+    const auto file = tmp.path() / "prefs.sqlite";
+    EXPECT_EQ(test::integrityCheck(file), "ok");
+    Log log;
+    log.setEcho(false);
+    PrefStore store({.dir = tmp.path()}, log);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
+    const std::int32_t counter = store.getInt("counter");
+    EXPECT_GE(counter, lastReported);
+    EXPECT_EQ(store.getFloat("SliderVolumeMaster"), volumeFor(counter));
+    EXPECT_EQ(store.getString("RequestLevelWindow"), std::to_string(counter));
+    next = counter + 1;
+  }
+  EXPECT_TRUE(test::namesStartingWith(tmp.path(), "prefs.sqlite.corrupt-").empty());
+}
+
+}  // namespace
+}  // namespace vl

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.hpp"
+#include "platform/scenes/SceneList.hpp"
+
+namespace vl {
+namespace {
+
+using test::SceneWorld;
+using test::TempAssets;
+
+const std::string kList = "assets/scenes/scenes.json";
+
+TEST(SceneList, KeepsBuildOrderAndExactNames) {
+  TempAssets dir;
+  dir.write("scenes/scenes.json", R"j([
+    {"name": "MainMenu", "file": "scenes/menu.json"},
+    {"name": "lvl002 (1_hard)", "file": "scenes/hard.json"},
+    {"name": "lvl002", "file": "scenes/menu.json"}
+  ])j");
+  dir.write("scenes/menu.json", R"({"objects": [{"name": "Menu"}]})");
+  dir.write("scenes/hard.json", R"({"objects": [{"name": "Hard"}]})");
+  SceneWorld w(dir.root());
+  SceneListLoad load = SceneList::load(w.assets);
+  ASSERT_TRUE(load) << ::testing::PrintToString(load.errors);
+  const SceneList& list = load.list;
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list.at(0)->name, "MainMenu");
+  EXPECT_EQ(list.at(3), nullptr);
+  EXPECT_EQ(list.indexOf("lvl002 (1_hard)"), 1);
+  ASSERT_TRUE(list.find("lvl002 (1_hard)"));
+  EXPECT_EQ(list.find("lvl002 (1_hard)")->file, "scenes/hard.json");
+  EXPECT_EQ(list.find("lvl002 (1_hard) "), nullptr);
+  EXPECT_EQ(list.find("mainmenu"), nullptr);
+
+  SceneParse hard = parseSceneByName(list, "lvl002 (1_hard)", w.assets);
+  ASSERT_TRUE(hard);
+  EXPECT_EQ(hard.scene->nodes.front().name, "Hard");
+
+  SceneParse missing = parseSceneByName(list, "lvl002 (1_Hard)", w.assets);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.errors, (std::vector<std::string>{
+                                kList + ": no scene named \"lvl002 (1_Hard)\" in the scene list (names are exact; it "
+                                        "has \"MainMenu\", \"lvl002 (1_hard)\", \"lvl002\")"}));
+}
+
+TEST(SceneList, BadListsGetEveryErrorAndNoEntries) {
+  TempAssets dir;
+  dir.write("scenes/scenes.json", R"([
+    {"name": "A", "file": "scenes/a.json"},
+    {"name": "A", "file": "scenes/a.json"},
+    {"name": "", "file": "scenes/a.json"},
+    {"name": "B", "file": "scenes/missing.json"},
+    {"name": "C", "file": "../c.json", "order": 1},
+    "D"
+  ])");
+  dir.write("scenes/a.json", R"({"objects": []})");
+  SceneWorld w(dir.root());
+  SceneListLoad load = SceneList::load(w.assets);
+  EXPECT_FALSE(load);
+  EXPECT_EQ(load.list.size(), 0u);
+  EXPECT_EQ(load.errors, (std::vector<std::string>{
+                             kList + ": [1]: the name \"A\" is already used by [0]",
+                             kList + ": [2] name: expected a non-empty string, got \"\"",
+                             kList + ": [3] file: scene file \"scenes/missing.json\" does not exist",
+                             kList + ": [4]: unknown key \"order\" (a scene entry has name and file)",
+                             kList + ": [4] file: asset path \"../c.json\" climbs out with \"..\"",
+                             kList + ": [5]: expected {\"name\": ..., \"file\": ...}, got \"D\"",
+                         }));
+
+  SceneListLoad none = SceneList::load(w.assets, "scenes/other.json");
+  EXPECT_EQ(none.errors, (std::vector<std::string>{"assets/scenes/other.json: the scene list does not exist"}));
+}
+
+TEST(SceneList, ValidateAllReportsEveryListedSceneAndEveryTemplateOnce) {
+  TempAssets dir;
+  dir.write("scenes/scenes.json", R"([
+    {"name": "Good", "file": "scenes/good.json"},
+    {"name": "Bad", "file": "scenes/bad.json"},
+    {"name": "AlsoBad", "file": "scenes/bad2.json"}
+  ])");
+  dir.write("scenes/good.json", R"({"objects": [{"template": "templates/Fine.json"}]})");
+  dir.write("scenes/bad.json", R"({"objects": [{"template": "templates/Broken.json", "name": "P"}]})");
+  dir.write("scenes/bad2.json", R"({"objects": [{"name": "Q", "components": {"TestLight": {"intensity": true}}}]})");
+  dir.write("templates/Fine.json", R"({"name": "Fine"})");
+  dir.write("templates/Broken.json", R"({"name": "Broken", "components": {"TestCamera": {"fov": "wide"}}})");
+  dir.write("templates/sub/Unused.json", R"({"name": "Unused", "tag": false})");
+  SceneWorld w(dir.root());
+  SceneListLoad load = SceneList::load(w.assets);
+  ASSERT_TRUE(load) << ::testing::PrintToString(load.errors);
+  EXPECT_EQ(validateAll(load.list, w.assets),
+            (std::vector<std::string>{
+                "assets/templates/Broken.json: /Broken TestCamera.fov: expected a number, got \"wide\"",
+                "assets/scenes/bad.json: /P: template \"templates/Broken.json\" has errors",
+                "assets/scenes/bad2.json: /Q TestLight.intensity: expected a number, got true",
+                "assets/templates/sub/Unused.json: /Unused tag: expected a string, got false",
+            }));
+}
+
+}  // namespace
+}  // namespace vl

@@ -1,0 +1,142 @@
+#pragma once
+// Test component types, a fake "clip" asset kind, a bare scene over an asset
+// folder, and a throw-away asset folder for bad files.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scene.hpp"
+#include "platform/core/log.hpp"
+#include "platform/scenes/SceneFile.hpp"
+#include "platform/scenes/Template.hpp"
+
+namespace vl::test {
+
+/// A loaded "clip" asset: the file's text.
+struct FakeClip {
+  static constexpr const char* kAssetKind = "clip";
+  std::string text;
+};
+
+class TestCamera : public Component {
+ public:
+  float fov = 60;
+  static void reflect(TypeBuilder<TestCamera>& t) { t.field("fov", &TestCamera::fov); }
+};
+
+class TestLight : public Component {
+ public:
+  float intensity = 1;
+  static void reflect(TypeBuilder<TestLight>& t) { t.field("intensity", &TestLight::intensity); }
+};
+
+// One field of every kind a scene file sets.
+class TestMover : public Component {
+ public:
+  bool loop = false;
+  int count = 0;
+  float speed = 1;
+  std::string label;
+  Vec2 offset{0};
+  Vec3 direction{0};
+  Color tint;
+  Quat turn = identityQuat();
+  Ref<Object> target;
+  Ref<TestCamera> camera;
+  Asset<FakeClip> clip;
+  std::vector<float> weights;
+  std::vector<Ref<Object>> waypoints;
+  int steps = 0;  // working state
+  bool targetSetBeforeAwake = false;
+
+  void awake() override { targetSetBeforeAwake = bool(target); }
+  static void reflect(TypeBuilder<TestMover>& t) {
+    t.field("loop", &TestMover::loop)
+        .field("count", &TestMover::count)
+        .field("speed", &TestMover::speed)
+        .field("label", &TestMover::label)
+        .field("offset", &TestMover::offset)
+        .field("direction", &TestMover::direction)
+        .field("tint", &TestMover::tint)
+        .field("turn", &TestMover::turn)
+        .field("target", &TestMover::target)
+        .field("camera", &TestMover::camera)
+        .field("clip", &TestMover::clip)
+        .field("weights", &TestMover::weights)
+        .field("waypoints", &TestMover::waypoints)
+        .state("steps", &TestMover::steps);
+  }
+};
+
+class TestSpawner : public Component {
+ public:
+  Asset<Template> prefab;
+  static void reflect(TypeBuilder<TestSpawner>& t) { t.field("prefab", &TestSpawner::prefab); }
+};
+
+inline void registerTestTypes() {
+  static const bool once = [] {
+    TypeRegistry& r = TypeRegistry::instance();
+    r.add<TestCamera>("TestCamera");
+    r.add<TestLight>("TestLight");
+    r.add<TestMover>("TestMover");
+    r.add<TestSpawner>("TestSpawner");
+    return true;
+  }();
+  (void)once;
+}
+
+/// A bare scene whose assets live under root, with the template and clip kinds.
+struct SceneWorld {
+  Time time;
+  Log log;
+  Assets assets;
+  Scene scene{SceneContext{time, log, assets, nullptr}, "Test"};
+
+  explicit SceneWorld(const std::filesystem::path& root) : assets(root) {
+    log.setEcho(false);
+    registerTestTypes();
+    registerTemplateKind(assets);
+    assets.registerKind(FakeClip::kAssetKind, [](const std::filesystem::path& file, Assets&, std::string&) {
+      auto clip = std::make_shared<FakeClip>();
+      std::ifstream in(file);
+      std::getline(in, clip->text);
+      return std::shared_ptr<void>(clip);
+    });
+  }
+};
+
+/// A temporary folder named "assets" (so messages read "assets/…"), removed at the end.
+class TempAssets {
+ public:
+  TempAssets() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vl-scenes-XXXXXX").string();
+    base_ = mkdtemp(pattern.data());
+    root_ = base_ / "assets";
+    std::filesystem::create_directories(root_);
+  }
+  ~TempAssets() {
+    std::error_code ec;
+    std::filesystem::remove_all(base_, ec);
+  }
+  TempAssets(const TempAssets&) = delete;
+  TempAssets& operator=(const TempAssets&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  /// The folder that holds the asset folder (outside it).
+  const std::filesystem::path& base() const { return base_; }
+  void write(const std::string& relative, const std::string& text) const { writeAt(root_ / relative, text); }
+  static void writeAt(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+ private:
+  std::filesystem::path base_, root_;
+};
+
+}  // namespace vl::test
