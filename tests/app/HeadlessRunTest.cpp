@@ -78,5 +78,20 @@ TEST_F(HeadlessRun, BadInputGetsAClearMessageAndANonZeroExit) {
   EXPECT_EQ(d["errors"][0], (dir / "call.input").string() + ":2: there is no object /Nobody in scene EngineTest");
 }
 
+TEST_F(HeadlessRun, ValidateChecksEverySceneAndTemplate) {
+  Options o = options(1);
+  o.headless = false;
+  o.validate = true;
+  EXPECT_EQ(run(o, "vaultline"), 0);
+
+  // A copy of the asset folder with one broken scene fails validation.
+  fs::path assets = dir / "assets";
+  fs::create_directories(assets / "scenes");
+  write(assets / "scenes" / "scenes.json", R"([{"name": "Broken", "file": "scenes/Broken.json"}])");
+  write(assets / "scenes" / "Broken.json", R"({"objects": [{"name": "Lava", "components": {"Camera": {"fieldOfView": "wide"}}}]})");
+  o.assets = assets;
+  EXPECT_EQ(run(o, "vaultline"), 1);
+}
+
 }  // namespace
 }  // namespace vl
