@@ -31,8 +31,12 @@ double percentile(std::vector<double>& sorted, double p) {
 }
 
 // range(0): milliseconds between slider steps (0 = back to back).
+// range(1): steps per drag, each drag followed by a pause in which the
+// background checkpoint runs (0 = one endless drag).
 void BM_SliderDragSaves(benchmark::State& state) {
   const auto pause = std::chrono::milliseconds(state.range(0));
+  const int stepsPerDrag = int(state.range(1));
+  constexpr auto kBetweenDrags = std::chrono::milliseconds(250);
   const std::filesystem::path dir = scratchDir();
   if (dir.empty()) {
     state.SkipWithError("cannot make a scratch folder in the current folder");
@@ -57,6 +61,7 @@ void BM_SliderDragSaves(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         if (pause.count()) std::this_thread::sleep_for(pause);
+        if (stepsPerDrag && (i + 1) % stepsPerDrag == 0) std::this_thread::sleep_for(kBetweenDrags);
       }
     }
     checkpoints = store.checkpointsDone();
@@ -72,9 +77,10 @@ void BM_SliderDragSaves(benchmark::State& state) {
   state.counters["checkpoints"] = double(checkpoints);
 }
 
-BENCHMARK(BM_SliderDragSaves)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SliderDragSaves)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
-// One drag at 60 frames a second: about ten seconds.
-BENCHMARK(BM_SliderDragSaves)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderDragSaves)->Args({0, 0})->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SliderDragSaves)->Args({2, 0})->Iterations(3)->Unit(benchmark::kMillisecond);
+// Ten one-second drags at 60 frames a second with a pause after each: about
+// twelve seconds, and the checkpoints run in the pauses as in the game.
+BENCHMARK(BM_SliderDragSaves)->Args({16, 60})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

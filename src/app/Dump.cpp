@@ -52,6 +52,12 @@ json toJson(const Value& v) {
           json a = json::array();
           for (const Value& item : x.items) a.push_back(toJson(item));
           return a;
+        } else {
+          json call = {{"target", x.target ? json(x.target->path()) : json(nullptr)},
+                       {"component", x.component},
+                       {"operation", x.operation}};
+          if (!x.argument.empty()) call["argument"] = toJson(x.argument.front());
+          return call;
         }
       },
       static_cast<const ValueVariant&>(v));

@@ -6,6 +6,27 @@ namespace vl {
 
 bool ValueList::operator==(const ValueList& o) const { return items == o.items; }
 
+bool CallBinding::operator==(const CallBinding& o) const {
+  return target == o.target && component == o.component && operation == o.operation && argument == o.argument;
+}
+
+bool invokeBinding(const CallBinding& b, const Value& value, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  Object* target = b.target.get();
+  if (!target) return fail("the call " + b.component + "." + b.operation + " has no target object");
+  for (const auto& c : target->components()) {
+    if (c->type().name != b.component) continue;
+    if (!c->type().operation(b.operation))
+      return fail(b.component + " on " + target->path() + " has no operation " + b.operation);
+    c->call(b.operation, b.argument.empty() ? value : b.argument.front());
+    return true;
+  }
+  return fail(target->path() + " has no " + b.component + " component");
+}
+
 const char* kindName(ValueKind kind) {
   switch (kind) {
     case ValueKind::None: return "nothing";
@@ -21,6 +42,7 @@ const char* kindName(ValueKind kind) {
     case ValueKind::Component: return "a component reference";
     case ValueKind::Asset: return "an asset path";
     case ValueKind::List: return "an array";
+    case ValueKind::Binding: return "a call ({\"target\": object, \"component\": type, \"operation\": name, \"argument\": value})";
   }
   return "?";
 }

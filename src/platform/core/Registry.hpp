@@ -98,6 +98,7 @@ VL_SIMPLE_CODEC(Vec3, Vec3)
 VL_SIMPLE_CODEC(Color, Color)
 VL_SIMPLE_CODEC(Quat, Quat)
 VL_SIMPLE_CODEC(Ref<Object>, Object)
+VL_SIMPLE_CODEC(CallBinding, Binding)
 #undef VL_SIMPLE_CODEC
 
 template <>

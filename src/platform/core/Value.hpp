@@ -22,6 +22,17 @@ struct ValueList {
   bool operator==(const ValueList&) const;
 };
 
+/// A call an interface control or an animation event makes: the operation
+/// of the first component of that type on the target object, with a fixed
+/// argument, or with the control's own value when the argument is none.
+struct CallBinding {
+  Ref<Object> target;
+  std::string component;
+  std::string operation;
+  std::vector<Value> argument;  ///< empty, or one fixed argument
+  bool operator==(const CallBinding&) const;
+};
+
 /// Colour, RGBA in 0…1.
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
@@ -29,7 +40,7 @@ struct Color {
 };
 
 using ValueVariant = std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Color, Quat, Ref<Object>,
-                                  Ref<Component>, AssetValue, ValueList>;
+                                  Ref<Component>, AssetValue, ValueList, CallBinding>;
 
 struct Value : ValueVariant {
   using ValueVariant::ValueVariant;
@@ -49,8 +60,13 @@ struct Value : ValueVariant {
 };
 
 /// The kinds a field can have; ValueList fields name their element kind too.
-enum class ValueKind { None, Bool, Int, Float, String, Vec2, Vec3, Color, Quat, Object, Component, Asset, List };
+enum class ValueKind { None, Bool, Int, Float, String, Vec2, Vec3, Color, Quat, Object, Component, Asset, List, Binding };
 
 const char* kindName(ValueKind kind);
+
+/// Makes the call of a binding. `value` is the control's own value (a slider's
+/// number, a toggle's state), passed when the binding has no fixed argument.
+/// False, with a reason in error, when the target, component or operation is missing.
+bool invokeBinding(const CallBinding& binding, const Value& value, std::string* error = nullptr);
 
 }  // namespace vl

@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <algorithm>
 
 namespace vl {
 
-Checkpointer::Checkpointer(sqlite3* db) : db_(db) {
+Checkpointer::Checkpointer(sqlite3* db, const CheckpointerDef& def)
+    : db_(db),
+      pages_(std::max(1, def.pages)),
+      forcePages_(pages_ * std::max(1, def.forceFactor)),
+      quietNs_(std::chrono::nanoseconds(def.quiet).count()),
+      forceAt_(forcePages_) {
   // No waiting: when the main connection is writing, the restart is skipped.
   sqlite3_busy_timeout(db_, 0);
   const bool prepared = sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr) == SQLITE_OK &&
@@ -29,11 +34,21 @@ Checkpointer::~Checkpointer() {
   sqlite3_close(db_);
 }
 
-void Checkpointer::request() {
+std::int64_t Checkpointer::now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void Checkpointer::committed(int logPages) {
+  lastCommitNs_.store(now(), std::memory_order_relaxed);
+  const int before = logPages_.exchange(logPages, std::memory_order_relaxed);
+  const int forceAt = forceAt_.load(std::memory_order_relaxed);
+  const bool due = logPages >= pages_ && !wanted_.load(std::memory_order_relaxed);
+  const bool forced = before < forceAt && logPages >= forceAt;
+  if (!due && !forced) return;
   {
     std::lock_guard lock(mutex_);
-    if (wanted_) return;
-    wanted_ = true;
+    wanted_.store(true, std::memory_order_relaxed);
   }
   wake_.notify_one();
 }
@@ -43,11 +58,50 @@ std::string Checkpointer::takeError() {
   return std::exchange(error_, {});
 }
 
+void Checkpointer::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || wanted_.load(std::memory_order_relaxed); });
+    // Saves come in bursts (a slider being dragged); work in the pause after
+    // one, unless the burst goes on so long that the log grows too large.
+    for (;;) {
+      if (stop_) return;
+      const std::int64_t idle = now() - lastCommitNs_.load(std::memory_order_relaxed);
+      if (idle >= quietNs_ || logPages_.load(std::memory_order_relaxed) >= forceAt_.load(std::memory_order_relaxed))
+        break;
+      wake_.wait_for(lock, std::chrono::nanoseconds(quietNs_ - idle));
+    }
+    lock.unlock();
+    const bool caughtUp = checkpoint();
+    lock.lock();
+    // Not caught up: saves came in meanwhile, so the next pause tries again,
+    // and a forced checkpoint only comes after the log has grown some more.
+    if (caughtUp) wanted_.store(false, std::memory_order_relaxed);
+    forceAt_.store(caughtUp ? forcePages_ : logPages_.load(std::memory_order_relaxed) + pages_,
+                   std::memory_order_relaxed);
+  }
+}
+
+bool Checkpointer::checkpoint() {
+  // Passive: copies what no reader still needs and never blocks the writer.
+  int logPages = -1;
+  int copiedPages = -1;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+  if (rc == SQLITE_OK && logPages >= 0) done_.fetch_add(1, std::memory_order_relaxed);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+    std::lock_guard lock(mutex_);
+    if (error_.empty()) error_ = sqlite3_errmsg(db_);
+  }
+  const bool caughtUp = rc == SQLITE_OK && copiedPages == logPages;
+  if (caughtUp && logPages > 0) restartLog();
+  return caughtUp;
+}
+
 // Once a checkpoint has copied the whole log, the next writer starts the log
 // over and first flushes its new header to the disk (without that flush a
 // power cut could mix old and new log pages into a corrupt file). Writing a
 // marker row here makes this thread that writer, so the flush stays off the
-// main thread.
+// main thread; the pause between saves makes a collision with a save unlikely.
 void Checkpointer::restartLog() {
   if (!mark_ || sqlite3_step(begin_) != SQLITE_DONE) {
     if (begin_) sqlite3_reset(begin_);
@@ -62,34 +116,6 @@ void Checkpointer::restartLog() {
   if (!ok && !sqlite3_get_autocommit(db_)) {
     sqlite3_step(rollback_);
     sqlite3_reset(rollback_);
-  }
-}
-
-void Checkpointer::run() {
-  // While saves keep arriving the log cannot be caught up at once; try again
-  // after a pause (not at once, to keep the disk calm) until it is.
-  constexpr auto kRetryPause = std::chrono::milliseconds(50);
-  bool behind = false;
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    const auto due = [this] { return wanted_ || stop_; };
-    if (behind)
-      wake_.wait_for(lock, kRetryPause, due);
-    else
-      wake_.wait(lock, due);
-    if (stop_) return;
-    wanted_ = false;
-    lock.unlock();
-    // Passive: copies what no reader still needs and never blocks the writer.
-    int logPages = -1;
-    int copiedPages = -1;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
-    const std::string message = rc == SQLITE_OK || rc == SQLITE_BUSY ? std::string() : sqlite3_errmsg(db_);
-    behind = rc == SQLITE_BUSY || (rc == SQLITE_OK && copiedPages < logPages);
-    if (rc == SQLITE_OK && logPages > 0 && copiedPages == logPages) restartLog();
-    lock.lock();
-    if (rc == SQLITE_OK && logPages >= 0) done_.fetch_add(1, std::memory_order_relaxed);
-    if (!message.empty() && error_.empty()) error_ = message;
   }
 }
 

@@ -25,18 +25,6 @@ constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
 
-// Another copy of the game, or the checkpoint thread starting the log over,
-// may hold the write lock for a moment. SQLite's own busy timeout sleeps a
-// whole millisecond at a time; a save waits in short steps instead, and for
-// about 20 ms at most before it fails (and stays pending).
-int waitBriefly(void*, int attempt) {
-  if (attempt == 0) std::fprintf(stderr, "BUSYWAIT\n");
-  if (attempt >= 400) return 0;
-  struct timespec pause = {0, 50'000};
-  nanosleep(&pause, nullptr);
-  return 1;
-}
-
 constexpr const char* kMemoryOnly = "; settings and progress are kept only until the game quits";
 
 std::string describe(sqlite3* db, int rc) {
@@ -174,7 +162,7 @@ bool readRow(sqlite3_stmt* stmt, PrefEntry& entry) {
 
 }  // namespace
 
-std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& file, int checkpointPages, Log& log,
+std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& file, const PrefStoreDef& def, Log& log,
                                                  std::vector<PrefEntry>& loaded) {
   const std::string name = file.string();
   std::error_code ec;
@@ -188,7 +176,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& fi
   std::string reason = "not a database";
   bool badFile = lacksDatabaseHeader(file);
   if (!badFile)
-    if (auto db = attempt(file, checkpointPages, log, loaded, reason, badFile)) return db;
+    if (auto db = attempt(file, def, log, loaded, reason, badFile)) return db;
   if (!badFile) {
     log.error("preferences: cannot use " + name + " (" + reason + ")" + kMemoryOnly);
     return nullptr;
@@ -202,7 +190,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& fi
     return nullptr;
   }
   std::string freshReason;
-  auto db = attempt(file, checkpointPages, log, loaded, freshReason, badFile);
+  auto db = attempt(file, def, log, loaded, freshReason, badFile);
   if (!db) {
     log.error("preferences: " + name + " was damaged (" + reason + "); moved it to " + aside +
               " but cannot start a new one (" + freshReason + ")" + kMemoryOnly);
@@ -213,13 +201,11 @@ std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& fi
   return db;
 }
 
-std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path& file, int checkpointPages, Log& log,
-                                                    std::vector<PrefEntry>& loaded, std::string& reason,
+std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path& file, const PrefStoreDef& def,
+                                                    Log& log, std::vector<PrefEntry>& loaded, std::string& reason,
                                                     bool& badFile) {
   loaded.clear();
   std::unique_ptr<PrefDatabase> self(new PrefDatabase);
-  self->checkpointPages_ = std::max(1, checkpointPages);
-  self->nextCheckpointAt_ = self->checkpointPages_;
   auto fail = [&](int rc, const char* what) {
     reason = std::string(what) + ": " + describe(self->db_, rc);
     badFile = blamesFile(rc);
@@ -233,7 +219,8 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
   // Until the file has passed its checks, closing must not write into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_wal_autocheckpoint(db, 0);
-  sqlite3_busy_handler(db, &waitBriefly, nullptr);
+  self->saveWait_ = std::chrono::milliseconds(def.saveWaitMs);
+  sqlite3_busy_handler(db, &PrefDatabase::onBusy, self.get());
 
   // Opening reads nothing; the first statement is what meets the file's bytes.
   std::string tables;
@@ -312,7 +299,9 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
   // save blew up.
   if (rc == SQLITE_OK) rc = run(background, "PRAGMA journal_size_limit=1048576");
   if (rc == SQLITE_OK) {
-    self->checkpointer_ = std::make_unique<Checkpointer>(background);
+    self->checkpointer_ = std::make_unique<Checkpointer>(
+        background,
+        CheckpointerDef{.pages = def.checkpointPages, .quiet = std::chrono::milliseconds(def.checkpointPauseMs)});
     sqlite3_wal_hook(db, &PrefDatabase::onWalCommit, self.get());
   } else {
     log.error("preferences: no background checkpoints for " + file.string() + " (" + describe(background, rc) +
@@ -331,15 +320,22 @@ PrefDatabase::~PrefDatabase() {
   sqlite3_close(db_);
 }
 
-int PrefDatabase::onWalCommit(void* self, sqlite3*, const char*, int pages) {
+// The checkpoint thread starting the log over, or another copy of the game,
+// may hold the write lock for as long as a flush to the disk takes. Waiting is
+// better than failing the save; SQLite's own busy timeout sleeps a whole
+// millisecond at a time, so the first waits here are shorter.
+int PrefDatabase::onBusy(void* self, int attempt) {
   auto* me = static_cast<PrefDatabase*>(self);
-  // While saves come faster than checkpoints finish, the log cannot restart
-  // and keeps growing; ask again only once it has grown by another step.
-  if (pages < me->nextCheckpointAt_ - me->checkpointPages_) me->nextCheckpointAt_ = me->checkpointPages_;
-  if (pages >= me->nextCheckpointAt_) {
-    me->checkpointer_->request();
-    me->nextCheckpointAt_ = pages + me->checkpointPages_;
-  }
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt == 0) me->busySince_ = now;
+  if (now - me->busySince_ >= me->saveWait_) return 0;
+  struct timespec pause = {0, attempt < 40 ? 50'000 : 1'000'000};
+  nanosleep(&pause, nullptr);
+  return 1;
+}
+
+int PrefDatabase::onWalCommit(void* self, sqlite3*, const char*, int pages) {
+  static_cast<PrefDatabase*>(self)->checkpointer_->committed(pages);
   return SQLITE_OK;
 }
 

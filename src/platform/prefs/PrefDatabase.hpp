@@ -2,6 +2,7 @@
 // Inside the preference store only: the SQLite file behind it. Opening checks
 // the file and moves a bad one aside; writing is one transaction per save.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,7 +30,7 @@ class PrefDatabase {
   /// Opens or creates the file and fills `loaded` with its values. A bad file
   /// is moved aside and a new one started; null when the store has to stay in
   /// memory. Logs at most one line for either.
-  static std::unique_ptr<PrefDatabase> open(const std::filesystem::path& file, int checkpointPages, Log& log,
+  static std::unique_ptr<PrefDatabase> open(const std::filesystem::path& file, const PrefStoreDef& def, Log& log,
                                             std::vector<PrefEntry>& loaded);
   ~PrefDatabase();
   PrefDatabase(const PrefDatabase&) = delete;
@@ -48,9 +49,10 @@ class PrefDatabase {
   PrefDatabase() = default;
   // One try at opening the file: null with the reason, and whether the file's
   // own bytes are to blame, when it fails.
-  static std::unique_ptr<PrefDatabase> attempt(const std::filesystem::path& file, int checkpointPages, Log& log,
+  static std::unique_ptr<PrefDatabase> attempt(const std::filesystem::path& file, const PrefStoreDef& def, Log& log,
                                                std::vector<PrefEntry>& loaded, std::string& reason, bool& badFile);
   static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
+  static int onBusy(void* self, int attempt);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
@@ -58,9 +60,9 @@ class PrefDatabase {
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* clear_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
-  int checkpointPages_ = 64;
-  int nextCheckpointAt_ = 64;
   std::unique_ptr<Checkpointer> checkpointer_;
+  std::chrono::milliseconds saveWait_{1000};
+  std::chrono::steady_clock::time_point busySince_;
 };
 
 }  // namespace vl

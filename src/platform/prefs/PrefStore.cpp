@@ -15,7 +15,7 @@ PrefStore::PrefStore(const PrefStoreDef& def, Log& log) : log_(log) {
   }
   file_ = def.dir / "prefs.sqlite";
   std::vector<PrefEntry> loaded;
-  db_ = PrefDatabase::open(file_, def.checkpointPages, log_, loaded);
+  db_ = PrefDatabase::open(file_, def, log_, loaded);
   for (PrefEntry& entry : loaded) values_.insert_or_assign(std::move(entry.key), std::move(entry.value));
 }
 

@@ -40,8 +40,15 @@ struct PrefStoreDef {
   /// created when missing. Empty: the store works in memory only.
   std::filesystem::path dir;
   /// The background thread checkpoints once the write-ahead log holds this
-  /// many pages (4 KiB each; one save of a short value adds about one).
+  /// many pages (4 KiB each; one save of a short value adds about one)...
   int checkpointPages = 64;
+  /// ...in the first pause of this many milliseconds between saves, or at
+  /// once when saves go on until the log holds 16 times as many pages.
+  int checkpointPauseMs = 100;
+  /// Longest a save waits for the file while someone else writes to it (the
+  /// checkpoint thread starting the log over, another copy of the game)
+  /// before it fails and stays pending.
+  int saveWaitMs = 1000;
 };
 
 /// Typed values under string keys, persisted in one SQLite file.
@@ -87,7 +94,7 @@ class PrefStore {
   /// or crashing at any moment. They are not yet flushed to the disk itself:
   /// a power cut or system crash soon after can lose the latest saves, and
   /// the file then holds an older, whole state. The background checkpoint
-  /// (after checkpointPages pages of log, and at destruction) flushes them.
+  /// (see PrefStoreDef) and the destructor flush them.
   ///
   /// false: nothing was written, because the store works in memory only or
   /// the write failed (logged once until a save succeeds again); the changes

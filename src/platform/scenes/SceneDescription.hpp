@@ -30,6 +30,8 @@ struct SceneRef {
   int node = -1;
   /// Index into that node's components for a component reference; -1 for an object reference.
   int component = -1;
+  /// In a call binding: 0 for its target, 1 for its object argument.
+  int slot = 0;
 };
 
 /// One field value that the file sets.

@@ -67,13 +67,19 @@ std::vector<Object*> buildNodes(const SceneDescription& description, Scene& scen
         }
         Value v = f.value;
         for (const SceneRef& r : f.refs) {
-          Value ref = r.component < 0
-                          ? Value(Ref<Object>(objects[std::size_t(r.node)]))
-                          : Value(Ref<Component>(components[firstComponent[std::size_t(r.node)] + std::size_t(r.component)]));
-          if (r.item < 0)
-            v = std::move(ref);
-          else
-            std::get<ValueList>(v).items[std::size_t(r.item)] = std::move(ref);
+          Value ref =
+              r.component < 0
+                  ? Value(Ref<Object>(objects[std::size_t(r.node)]))
+                  : Value(Ref<Component>(components[firstComponent[std::size_t(r.node)] + std::size_t(r.component)]));
+          Value& slot = r.item < 0 ? v : std::get<ValueList>(v).items[std::size_t(r.item)];
+          if (auto* call = std::get_if<CallBinding>(&slot)) {
+            if (r.slot == 0)
+              call->target = ref.as<Ref<Object>>();
+            else
+              call->argument = {std::move(ref)};
+          } else {
+            slot = std::move(ref);
+          }
         }
         f.field->set(target, v);
       }

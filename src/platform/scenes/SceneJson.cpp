@@ -101,8 +101,8 @@ std::string syntaxMessage(const std::string& source, const std::string& text, co
   std::string what = e.what();
   std::size_t line = 0, column = 0;
   std::string detail = what;
-  if (auto p = what.find("at line "); p != std::string::npos &&
-                                      std::sscanf(what.c_str() + p, "at line %zu, column %zu", &line, &column) == 2) {
+  if (auto p = what.find("at line ");
+      p != std::string::npos && std::sscanf(what.c_str() + p, "at line %zu, column %zu", &line, &column) == 2) {
     if (auto colon = what.find(": ", p); colon != std::string::npos) detail = what.substr(colon + 2);
   } else {
     TextPosition pos = positionOf(text, e.byte > 0 ? e.byte - 1 : 0);

@@ -49,7 +49,8 @@ SceneListLoad SceneList::load(const Assets& assets, const std::string& relative)
     auto path = e.find("file");
     bool ok = true;
     if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-      r.errors.push_back(where + " name: expected a non-empty string, got " + (name == e.end() ? "nothing" : quote(*name)));
+      r.errors.push_back(where + " name: expected a non-empty string, got " +
+                         (name == e.end() ? "nothing" : quote(*name)));
       ok = false;
     }
     if (path == e.end() || !path->is_string()) {
@@ -59,7 +60,8 @@ SceneListLoad SceneList::load(const Assets& assets, const std::string& relative)
     }
     if (!ok) continue;
     SceneListEntry entry{name->get<std::string>(), path->get<std::string>()};
-    auto same = std::find_if(entries.begin(), entries.end(), [&](const SceneListEntry& o) { return o.name == entry.name; });
+    auto same =
+        std::find_if(entries.begin(), entries.end(), [&](const SceneListEntry& o) { return o.name == entry.name; });
     if (same != entries.end()) {
       r.errors.push_back(where + ": the name \"" + entry.name + "\" is already used by [" +
                          std::to_string(same - entries.begin()) + "]");

@@ -34,12 +34,12 @@ constexpr const char* kPlacementKeysText =
     "template, name, id, tag, active, position, rotation, scale, overrides, components, children";
 
 bool isObjectKey(const std::string& k) {
-  static const std::unordered_set<std::string> keys{"name",  "id",         "tag",     "active", "position",
+  static const std::unordered_set<std::string> keys{"name",     "id",    "tag",        "active",  "position",
                                                     "rotation", "scale", "components", "children"};
   return keys.count(k) > 0;
 }
 
-bool isPlacementOnlyKey(const std::string& k) { return k == "template" || k == "overrides"; }
+bool isPlacementKey(const std::string& k) { return isObjectKey(k) || k == "overrides"; }
 
 bool isPropertyKey(const std::string& k) {
   return k == "tag" || k == "active" || k == "position" || k == "rotation" || k == "scale";
@@ -81,8 +81,7 @@ class FileParser final : public ValueReader {
 
  protected:
   void valueError(const std::string& suffix, const std::string& message) override { error(where_ + suffix, message); }
-  bool loadAsset(const std::string& kind, const std::string& path, const std::string& suffix,
-                 AssetValue& out) override;
+  bool loadAsset(const std::string& kind, const std::string& path, const std::string& suffix, AssetValue& out) override;
 
  private:
   struct NodeInfo {
@@ -115,8 +114,8 @@ class FileParser final : public ValueReader {
   void setFields(int node, int component, const Json& body, const std::string& where);
   void applyOverrides(int root, const Json& j);
   int findUnder(int root, const std::string& relative, const std::string& where);
-  int findPath(const std::string& path, const std::vector<std::vector<int>>& children,
-               const std::vector<int>& roots, std::string& why) const;
+  int findPath(const std::string& path, const std::vector<std::vector<int>>& children, const std::vector<int>& roots,
+               std::string& why) const;
   void resolveRefs();
   std::shared_ptr<const Template> loadTemplate(const std::string& path, const std::string& where);
 
@@ -145,7 +144,7 @@ void FileParser::parseScene(const Json& j) {
   }
   for (const auto& [key, value] : j.items())
     if (key != "objects") fileError("unknown key \"" + key + "\" at the top of the scene (a scene has \"objects\")");
-  const Json& objects = j["objects"];
+  const Json& objects = *j.find("objects");
   if (!objects.is_array()) {
     error("objects", "expected an array of objects, got " + quote(objects));
     return;
@@ -180,10 +179,8 @@ void FileParser::parseObject(const Json& j, int parent, int depth, const std::st
     error(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     return;
   }
-  for (const auto& [key, value] : j.items()) {
-    if (isObjectKey(key)) continue;
-    error(path, "unknown key \"" + key + "\" (an object has " + kObjectKeysText + (isPlacementOnlyKey(key) ? "; \"" + key + "\" belongs to a template placement" : std::string()) + ")");
-  }
+  for (const auto& [key, value] : j.items())
+    if (!isObjectKey(key)) error(path, "unknown key \"" + key + "\" (an object has " + kObjectKeysText + ")");
   SceneNode node;
   node.name = name;
   int index = addNode(std::move(node), parent, depth, path);
@@ -194,7 +191,7 @@ void FileParser::parseObject(const Json& j, int parent, int depth, const std::st
 }
 
 void FileParser::parsePlacement(const Json& j, int parent, int depth, const std::string& slot) {
-  const Json& t = j["template"];
+  const Json& t = *j.find("template");
   std::string name;
   auto n = j.find("name");
   bool named = n != j.end() && n->is_string();
@@ -202,7 +199,8 @@ void FileParser::parsePlacement(const Json& j, int parent, int depth, const std:
   if (named) name = n->get<std::string>();
   std::shared_ptr<const Template> templ;
   if (!t.is_string()) {
-    error(named ? pathUnder(parent, name) : slot, "expected a template path (relative to the asset folder), got " + quote(t));
+    error(named ? pathUnder(parent, name) : slot,
+          "expected a template path (relative to the asset folder), got " + quote(t));
     if (!named) name = "?";
   } else {
     const std::string& file = t.get_ref<const std::string&>();
@@ -212,7 +210,7 @@ void FileParser::parsePlacement(const Json& j, int parent, int depth, const std:
   }
   std::string path = pathUnder(parent, name);
   for (const auto& [key, value] : j.items())
-    if (!isObjectKey(key) && !isPlacementOnlyKey(key))
+    if (!isPlacementKey(key) && key != "template")
       error(path, "unknown key \"" + key + "\" (a template placement has " + kPlacementKeysText + ")");
   int levels = templ ? templ->description().depth : 1;
   if (depth + levels - 1 > kMaxObjectDepth) {
@@ -254,7 +252,8 @@ void FileParser::parseChildren(const Json& j, int node, int depth) {
     error(path + " children", "expected an array of objects, got " + quote(j));
     return;
   }
-  for (std::size_t i = 0; i < j.size(); ++i) parseObject(j[i], node, depth, path + " children[" + std::to_string(i) + "]");
+  for (std::size_t i = 0; i < j.size(); ++i)
+    parseObject(j[i], node, depth, path + " children[" + std::to_string(i) + "]");
 }
 
 void FileParser::readProperties(int node, const Json& j) {
@@ -291,7 +290,8 @@ void FileParser::readId(int node, const Json& j) {
     return;
   }
   auto [it, added] = ids_.emplace(v->get<std::string>(), node);
-  if (!added) error(path, "duplicate id \"" + it->first + "\" (already given to " + info_[std::size_t(it->second)].path + ")");
+  if (!added)
+    error(path, "duplicate id \"" + it->first + "\" (already given to " + info_[std::size_t(it->second)].path + ")");
 }
 
 void FileParser::parseComponents(int node, const Json& j) {
@@ -367,7 +367,8 @@ void FileParser::setFields(int node, int component, const Json& body, const std:
 void FileParser::applyOverrides(int root, const Json& j) {
   const std::string rootPath = info_[std::size_t(root)].path;
   if (!j.is_object()) {
-    error(rootPath + " overrides", "expected an object {\"Child/Path\": {\"ComponentType\": {\"field\": value}}}, got " + quote(j));
+    error(rootPath + " overrides",
+          "expected an object {\"Child/Path\": {\"ComponentType\": {\"field\": value}}}, got " + quote(j));
     return;
   }
   for (const auto& [relative, body] : j.items()) {
@@ -479,7 +480,8 @@ void FileParser::resolveRefs() {
     int component = -1;
     if (p.ref.component) {
       const auto& comps = nodes()[std::size_t(target)].components;
-      auto c = std::find_if(comps.begin(), comps.end(), [&](const SceneComponent& s) { return s.type == p.ref.component; });
+      auto c =
+          std::find_if(comps.begin(), comps.end(), [&](const SceneComponent& s) { return s.type == p.ref.component; });
       if (c == comps.end()) {
         error(where, "object " + info_[std::size_t(target)].path + " has no " + p.ref.component->name + " component");
         continue;
@@ -487,7 +489,7 @@ void FileParser::resolveRefs() {
       component = int(c - comps.begin());
     }
     nodes()[std::size_t(p.node)].components[std::size_t(p.component)].fields[std::size_t(p.field)].refs.push_back(
-        {p.ref.item, target, component});
+        {p.ref.item, target, component, p.ref.slot});
   }
 }
 
@@ -519,6 +521,12 @@ std::shared_ptr<const Template> FileParser::loadTemplate(const std::string& path
   std::error_code ec;
   if (!fs::is_regular_file(*file, ec)) {
     error(where, "template file \"" + path + "\" does not exist");
+    return nullptr;
+  }
+  // Each template level adds an object level, so a longer chain can never fit;
+  // stopping here also keeps the loader's recursion short.
+  if (int(tOpenTemplates.size()) >= kMaxObjectDepth) {
+    error(where, "templates nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     return nullptr;
   }
   AssetValue v = assets_.load(Template::kAssetKind, path, why);

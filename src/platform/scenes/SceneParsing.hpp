@@ -4,10 +4,9 @@
 // templates. Not for use outside this folder.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "SceneDescription.hpp"
 #include "platform/core/Asset.hpp"
@@ -42,6 +41,7 @@ struct PendingRef {
   std::string target;                   ///< "#id" or "/Path"
   const TypeInfo* component = nullptr;  ///< component type, or null for an object reference
   std::string suffix;                   ///< "[2]" for list items, for error messages
+  int slot = 0;                         ///< in a call binding: 0 its target, 1 its argument
 };
 
 /// Converts JSON field values by the registered field kinds. The parser
@@ -65,6 +65,7 @@ class ValueReader {
                std::vector<PendingRef>& refs);
   bool readComponentRef(const Json& j, const FieldInfo& f, int item, const std::string& suffix,
                         std::vector<PendingRef>& refs);
+  bool readBinding(const Json& j, int item, const std::string& suffix, Value& out, std::vector<PendingRef>& refs);
 };
 
 /// What a file holds.

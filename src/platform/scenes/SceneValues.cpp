@@ -113,6 +113,8 @@ bool ValueReader::readOne(const Json& j, ValueKind kind, const FieldInfo& f, int
       out.emplace<AssetValue>(std::move(a));
       return true;
     }
+    case ValueKind::Binding:
+      return readBinding(j, item, suffix, out, refs);
     default:
       valueError(suffix, "this field's type cannot be set from a scene file");
       return false;
@@ -148,6 +150,68 @@ bool ValueReader::readComponentRef(const Json& j, const FieldInfo& f, int item, 
     return false;
   }
   refs.push_back({item, object->get<std::string>(), type, suffix});
+  return true;
+}
+
+// {"target": "#id", "component": "Type", "operation": "Name", "argument": value}
+bool ValueReader::readBinding(const Json& j, int item, const std::string& suffix, Value& out,
+                              std::vector<PendingRef>& refs) {
+  auto wrong = [&](const std::string& why) {
+    valueError(suffix, why);
+    return false;
+  };
+  if (!j.is_object())
+    return wrong(std::string("expected ") + kindName(ValueKind::Binding) + ", got " + quote(j));
+  for (const auto& [key, value] : j.items())
+    if (key != "target" && key != "component" && key != "operation" && key != "argument")
+      return wrong("unknown key \"" + key + "\" in a call (it has \"target\", \"component\", \"operation\" and \"argument\")");
+  auto target = j.find("target");
+  auto component = j.find("component");
+  auto operation = j.find("operation");
+  if (target == j.end() || !isRefText(*target))
+    return wrong(std::string("a call needs a \"target\": ") + kObjectRefText);
+  if (component == j.end() || !component->is_string()) return wrong("a call needs a \"component\" type name");
+  if (operation == j.end() || !operation->is_string()) return wrong("a call needs an \"operation\" name");
+  CallBinding call;
+  call.component = component->get<std::string>();
+  call.operation = operation->get<std::string>();
+  const TypeInfo* type = TypeRegistry::instance().find(call.component);
+  if (!type) return wrong("unknown component type \"" + call.component + "\" in the call");
+  const OperationInfo* op = type->operation(call.operation);
+  if (!op) return wrong(call.component + " has no operation \"" + call.operation + "\"");
+  refs.push_back({item, target->get<std::string>(), nullptr, suffix, 0});
+  if (auto arg = j.find("argument"); arg != j.end() && !arg->is_null()) {
+    auto mismatch = [&](const char* kind) {
+      return wrong(call.component + "." + call.operation + " takes " + kind + ", got " + quote(*arg));
+    };
+    switch (op->arg) {
+      case ArgKind::None:
+      case ArgKind::Routine: return wrong(call.component + "." + call.operation + " takes no argument");
+      case ArgKind::Bool:
+        if (!arg->is_boolean()) return mismatch("true or false");
+        call.argument = {Value(arg->get<bool>())};
+        break;
+      case ArgKind::Int:
+        if (!arg->is_number_integer()) return mismatch("a whole number");
+        call.argument = {Value(arg->get<int>())};
+        break;
+      case ArgKind::Float: {
+        float v;
+        if (!arg->is_number() || !readFloat(*arg, v)) return mismatch("a number");
+        call.argument = {Value(v)};
+        break;
+      }
+      case ArgKind::String:
+        if (!arg->is_string()) return mismatch("a string");
+        call.argument = {Value(arg->get<std::string>())};
+        break;
+      case ArgKind::Object:
+        if (!isRefText(*arg)) return mismatch(kObjectRefText);
+        refs.push_back({item, arg->get<std::string>(), nullptr, suffix, 1});
+        break;
+    }
+  }
+  out.emplace<CallBinding>(std::move(call));
   return true;
 }
 

@@ -10,16 +10,17 @@ Template::Template(std::shared_ptr<const SceneDescription> description) : descri
 }
 
 void registerTemplateKind(Assets& assets) {
-  assets.registerKind(Template::kAssetKind,
-                      [](const std::filesystem::path& file, Assets& owner, std::string& error) -> std::shared_ptr<void> {
-                        const std::string relative = file.lexically_relative(owner.root()).generic_string();
-                        SceneParse parsed = scene_detail::parseFile(owner, relative, scene_detail::FileKind::Template);
-                        if (parsed) return std::make_shared<Template>(std::move(parsed.scene));
-                        // One line per error; the scene that places the template lists them.
-                        error.clear();
-                        for (const std::string& line : parsed.errors) error += (error.empty() ? "" : "\n") + line;
-                        return nullptr;
-                      });
+  assets.registerKind(
+      Template::kAssetKind,
+      [](const std::filesystem::path& file, Assets& owner, std::string& error) -> std::shared_ptr<void> {
+        const std::string relative = file.lexically_relative(owner.root()).generic_string();
+        SceneParse parsed = scene_detail::parseFile(owner, relative, scene_detail::FileKind::Template);
+        if (parsed) return std::make_shared<Template>(std::move(parsed.scene));
+        // One line per error; the scene that places the template lists them.
+        error.clear();
+        for (const std::string& line : parsed.errors) error += (error.empty() ? "" : "\n") + line;
+        return nullptr;
+      });
 }
 
 Object* instantiate(Scene& scene, const Template& templ, Vec3 position, Quat rotation, Object* parent) {

@@ -260,7 +260,7 @@ TEST(PrefStore, WithoutAUsableFolderTheStoreWorksInMemoryAndSaysSoOnce) {
 TEST(PrefStore, AFailedSaveKeepsItsChangesAndTheNextSaveWritesThem) {
   TempDir tmp;
   QuietLog log;
-  PrefStore store({.dir = tmp.path()}, log);
+  PrefStore store({.dir = tmp.path(), .saveWaitMs = 20}, log);
   ASSERT_TRUE(store.persistent());
 
   // Another connection holding the write lock makes our saves fail.

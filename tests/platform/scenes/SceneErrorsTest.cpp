@@ -40,8 +40,26 @@ std::string scene(const std::string& objects) { return R"({"objects": [)" + obje
 
 const std::string kBad = "assets/scenes/bad.json";
 
+// Templates T1 … T40, each placing the next; the 32nd may not place the 33rd.
+BadFile templateChain() {
+  BadFile bad{"TemplatesNestedTooDeep", {}, {}};
+  for (int i = 1; i <= 40; ++i) {
+    std::string next = "templates/T" + std::to_string(i + 1) + ".json";
+    bad.files["templates/T" + std::to_string(i) + ".json"] =
+        R"({"name": "T)" + std::to_string(i) + R"(", "children": [{"template": ")" + next + R"("}]})";
+  }
+  bad.files["scenes/bad.json"] = scene(R"({"template": "templates/T1.json"})");
+  bad.errors.push_back("assets/templates/T32.json: /T32/T33: templates nested deeper than 32 levels");
+  for (int i = 31; i >= 1; --i)
+    bad.errors.push_back("assets/templates/T" + std::to_string(i) + ".json: /T" + std::to_string(i) + "/T" +
+                         std::to_string(i + 1) + ": template \"templates/T" + std::to_string(i + 1) +
+                         ".json\" has errors");
+  bad.errors.push_back(kBad + ": /T1: template \"templates/T1.json\" has errors");
+  return bad;
+}
+
 std::vector<BadFile> badFiles() {
-  return {
+  std::vector<BadFile> files = {
       {"JsonSyntaxErrorWithLineAndColumn",
        {{"scenes/bad.json", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}\n"}},
        {kBad + ":3:18: JSON syntax error: unexpected '}'; expected string literal"}},
@@ -56,7 +74,8 @@ std::vector<BadFile> badFiles() {
        {kBad + ": /A TestMover.weights[1]: expected a number, got \"x\""}},
       {"ColourOutOfRange",
        {{"scenes/bad.json", oneObject(R"("TestMover": {"tint": [1, 2, 0]})")}},
-       {kBad + ": /A TestMover.tint: expected a colour (an array of 3 or 4 numbers in 0…1, or \"#rrggbb\"), got [1,2,0]"}},
+       {kBad +
+        ": /A TestMover.tint: expected a colour (an array of 3 or 4 numbers in 0…1, or \"#rrggbb\"), got [1,2,0]"}},
       {"UnknownComponent",
        {{"scenes/bad.json", oneObject(R"("Nope": {})")}},
        {kBad + ": /A Nope: unknown component type (no component type of this name is registered)"}},
@@ -103,7 +122,8 @@ std::vector<BadFile> badFiles() {
         "assets/templates/CycleA.json: /CycleA/CycleB: template \"templates/CycleB.json\" has errors",
         kBad + ": /CycleA: template \"templates/CycleA.json\" has errors"}},
       {"TemplatePlacingItself",
-       {{"templates/Self.json", R"({"name": "Self", "children": [{"template": "templates/Self.json", "name": "Again"}]})"},
+       {{"templates/Self.json",
+         R"({"name": "Self", "children": [{"template": "templates/Self.json", "name": "Again"}]})"},
         {"scenes/bad.json", R"({"objects": [{"template": "templates/Self.json", "name": "S"}]})"}},
        {"assets/templates/Self.json: /Self/Again: template cycle: templates/Self.json -> templates/Self.json",
         kBad + ": /S: template \"templates/Self.json\" has errors"}},
@@ -121,9 +141,8 @@ std::vector<BadFile> badFiles() {
        {kBad + ": /T/C TestCamera: the template gives this object no TestCamera component to override"}},
       {"JsonNestedTooDeep",
        // Five levels on the first line; the 129th bracket is the 124th on the second.
-       {{"scenes/bad.json",
-         "{\"objects\": [{\"name\": \"A\", \"components\": {\"TestMover\": {\"weights\":\n" + std::string(200, '[') +
-             std::string(200, ']') + "}}}]}"}},
+       {{"scenes/bad.json", "{\"objects\": [{\"name\": \"A\", \"components\": {\"TestMover\": {\"weights\":\n" +
+                                std::string(200, '[') + std::string(200, ']') + "}}}]}"}},
        {kBad + ":2:124: JSON nested deeper than 128 levels of arrays and objects"}},
       {"ObjectsNestedTooDeep",
        {{"scenes/bad.json", scene(chain("L", 40))}},
@@ -139,7 +158,8 @@ std::vector<BadFile> badFiles() {
        {{"scenes/bad.json", oneObject(R"("TestMover": {"clip": "/etc/hostname"})")}},
        {kBad + ": /A TestMover.clip: absolute path \"/etc/hostname\" (asset paths are relative to the asset folder)"}},
       {"SymlinkLeadingOutOfTheAssetFolder",
-       {{"@link clips/out.clip", "../../outside.clip"}, {"scenes/bad.json", oneObject(R"("TestMover": {"clip": "clips/out.clip"})")}},
+       {{"@link clips/out.clip", "../../outside.clip"},
+        {"scenes/bad.json", oneObject(R"("TestMover": {"clip": "clips/out.clip"})")}},
        {kBad + ": /A TestMover.clip: asset path \"clips/out.clip\" leads outside the asset folder"}},
       {"TemplatePathClimbingOut",
        {{"scenes/bad.json", R"({"objects": [{"template": "../x.json", "name": "X"}]})"}},
@@ -150,6 +170,8 @@ std::vector<BadFile> badFiles() {
        "scenes/linked.json"},
       {"MissingSceneFile", {}, {"assets/scenes/none.json: the file does not exist"}, "scenes/none.json"},
   };
+  files.push_back(templateChain());
+  return files;
 }
 
 class SceneErrors : public ::testing::TestWithParam<BadFile> {};

@@ -39,8 +39,9 @@ TEST(SceneList, KeepsBuildOrderAndExactNames) {
 
   SceneParse missing = parseSceneByName(list, "lvl002 (1_Hard)", w.assets);
   EXPECT_FALSE(missing);
-  EXPECT_EQ(missing.errors, (std::vector<std::string>{
-                                kList + ": no scene named \"lvl002 (1_Hard)\" in the scene list (names are exact; it "
+  EXPECT_EQ(
+      missing.errors,
+      (std::vector<std::string>{kList + ": no scene named \"lvl002 (1_Hard)\" in the scene list (names are exact; it "
                                         "has \"MainMenu\", \"lvl002 (1_hard)\", \"lvl002\")"}));
 }
 
