@@ -7,6 +7,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/app_services/AppServices.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
@@ -76,7 +77,10 @@ void registerAllComponents() {
   if (done) return;
   done = true;
   registerEngineComponents();
+  registerAudioComponents();
 }
+
+void registerAllAssets(Assets& assets) { registerAudioAssets(assets); }
 
 int run(const Options& options, const char* argv0) {
   registerAllComponents();
@@ -93,8 +97,12 @@ int run(const Options& options, const char* argv0) {
     return 1;
   }
 
-  EngineDef def{.assetRoot = assets, .dataDir = options.dataDir, .headless = true, .seed = options.seed};
-  def.echoLog = true;
+  EngineDef def;
+  def.assetRoot = assets;
+  def.dataDir = options.dataDir;
+  def.headless = true;
+  def.seed = options.seed;
+  def.registerAssets = registerAllAssets;
   Engine engine(def);
 
   if (options.listScenes) {

@@ -6,10 +6,13 @@
 
 namespace vl {
 
+class Assets;
 class Engine;
 
 /// Registers every component type of the engine and the game (once).
 void registerAllComponents();
+/// Registers every asset kind of the engine and the game.
+void registerAllAssets(Assets& assets);
 
 /// Runs; returns the process exit code.
 int run(const Options& options, const char* argv0);

@@ -17,7 +17,7 @@ namespace vl {
 class AudioClip {
  public:
   /// Kind name of clips among the game's assets.
-  static constexpr const char* kAssetKind = "AudioClip";
+  static constexpr const char* kAssetKind = "clip";
 
   /// A clip from interleaved samples; its length is frames / sampleRate seconds.
   static std::shared_ptr<const AudioClip> fromSamples(std::string name, int channels, int sampleRate,

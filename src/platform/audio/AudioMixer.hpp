@@ -47,7 +47,7 @@ struct AudioMixerLoad;
 class AudioMixer {
  public:
   /// Kind name of mixers among the game's assets.
-  static constexpr const char* kAssetKind = "AudioMixer";
+  static constexpr const char* kAssetKind = "mixer";
   /// Lowest volume; at or below it a group is silent.
   static constexpr float kSilenceDb = -80.f;
   /// Highest volume a group takes.

@@ -59,6 +59,7 @@ Engine::Engine(const EngineDef& def) : def_(def), assets_(def.assetRoot) {
   prefs_ = std::make_unique<PrefStore>(PrefStoreDef{.dir = def.memoryPrefs ? std::filesystem::path() : dataDir}, log_);
   random_ = std::make_unique<Random>(def.seed);
   app_ = std::make_unique<AppServices>();
+  if (def.registerAssets) def.registerAssets(assets_);
   source_ = std::make_unique<FileSceneSource>(assets_, log_);
   scenes_ = std::make_unique<SceneManager>(
       *source_,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ struct EngineDef {
   std::uint64_t seed = 1;           ///< random numbers
   bool echoLog = true;              ///< log lines to stderr too
   bool memoryPrefs = false;         ///< preferences in memory only (tests)
+  /// Registers the asset kinds of the engine kinds and the game (the app's list).
+  std::function<void(Assets&)> registerAssets;
 };
 
 class Engine {
