@@ -49,6 +49,8 @@ Options:
   --data-dir DIR         keep preferences and logs in DIR
                          (default $XDG_DATA_HOME/vaultline)
   --assets DIR           the asset folder (default: the game's own)
+  --timings              print the mean, p50 and p95 frame time and where
+                         it went (fixed calls, physics, frame calls, late)
   --fullscreen           start in fullscreen
   --size WxH             window size (default 1280x720)
 )";
@@ -85,6 +87,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.validate = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--timings") {
+      o.timings = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--scene") {

@@ -1,9 +1,13 @@
 #include "Runner.hpp"
 
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "Dump.hpp"
+#include "PeerWorld.hpp"
+#include "platform/physics3d/Collider.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/app_services/AppServices.hpp"
@@ -70,6 +74,38 @@ bool runCall(Engine& engine, const std::string& file, const ScriptCall& call) {
   return true;
 }
 
+// Frame-time figures of a run: wall-clock seconds per frame and where they went.
+struct FrameStats {
+  std::vector<double> frames;
+  FrameTimings sum;
+  void add(double seconds, const FrameTimings& t) {
+    frames.push_back(seconds);
+    sum.fixedCalls += t.fixedCalls;
+    sum.systems += t.systems;
+    sum.frameCalls += t.frameCalls;
+    sum.late += t.late;
+    sum.fixedSteps += t.fixedSteps;
+  }
+  std::string report() const {
+    if (frames.empty()) return "no frames\n";
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    double mean = 0;
+    for (double f : frames) mean += f;
+    const double n = double(frames.size());
+    mean /= n;
+    auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, std::size_t(p * (n - 1) + 0.5))]; };
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "frames %zu: mean %.3f ms, p50 %.3f ms, p95 %.3f ms\n"
+                  "per frame: fixed calls %.3f ms, physics step and reports %.3f ms, frame calls %.3f ms, "
+                  "late %.3f ms (%.2f fixed steps)\n",
+                  frames.size(), mean * 1e3, pct(0.5) * 1e3, pct(0.95) * 1e3, sum.fixedCalls / n * 1e3,
+                  sum.systems / n * 1e3, sum.frameCalls / n * 1e3, sum.late / n * 1e3, double(sum.fixedSteps) / n);
+    return line;
+  }
+};
+
 }  // namespace
 
 void registerAllComponents() {
@@ -78,6 +114,8 @@ void registerAllComponents() {
   done = true;
   registerEngineComponents();
   registerAudioComponents();
+  registerPhysics3DComponents();
+  registerPeerWorldComponents();
 }
 
 void registerAllAssets(Assets& assets) { registerAudioAssets(assets); }
@@ -150,6 +188,7 @@ int run(const Options& options, const char* argv0) {
 
   const std::uint64_t frames = options.frames.value_or(1);
   int scriptErrors = 0;
+  FrameStats stats;
   for (std::uint64_t i = 0; i < frames && !engine.app().quitRequested(); ++i) {
     // Script frames count from 0: the first frame of the run is frame 0.
     const std::uint64_t frame = engine.time().frameCount();
@@ -157,8 +196,14 @@ int run(const Options& options, const char* argv0) {
     if (player)
       for (const ScriptCall& call : player->apply(frame))
         if (!runCall(engine, scriptName, call)) ++scriptErrors;
+    if (options.timings && engine.scene()) engine.scene()->setTiming(true);
+    auto t0 = std::chrono::steady_clock::now();
     engine.frame(options.dt);
+    if (options.timings && engine.scene())
+      stats.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                engine.scene()->lastFrameTimings());
   }
+  if (options.timings) std::fputs(stats.report().c_str(), stdout);
 
   if (!options.dump.empty()) {
     std::string error;

@@ -1,6 +1,7 @@
 #include "Scene.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "log.hpp"
 
@@ -191,13 +192,25 @@ void Scene::runStarts() {
   }
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+}  // namespace
+
 void Scene::runFixedStep() {
   Time& t = time();
   t.setInFixedStep(true);
+  auto t0 = timing_ ? Clock::now() : Clock::time_point();
   runStarts();
   runList(kFixed, &Component::fixedUpdate);
+  auto t1 = timing_ ? Clock::now() : Clock::time_point();
+  if (timing_) timings_.fixedCalls += std::chrono::duration<double>(t1 - t0).count();
   float dt = t.fixedDeltaTime();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->fixedStep(dt);
+  if (timing_) {
+    timings_.systems += since(t1);
+    ++timings_.fixedSteps;
+  }
   t.setInFixedStep(false);
 }
 
@@ -214,12 +227,19 @@ void Scene::runLate() {
 void Scene::runFrame(double realSeconds) {
   Time& t = time();
   t.beginFrame(realSeconds);
+  timings_ = {};
   runStarts();
   while (t.takeFixedStep()) runFixedStep();
+  auto t0 = timing_ ? Clock::now() : Clock::time_point();
   runUpdate();
   runScheduled();
+  auto t1 = timing_ ? Clock::now() : Clock::time_point();
   runLate();
   flushDestroyed();
+  if (timing_) {
+    timings_.frameCalls = std::chrono::duration<double>(t1 - t0).count();
+    timings_.late = since(t1);
+  }
 }
 
 void Scene::startRoutine(Component& owner, Routine routine, std::string_view name) {

@@ -24,6 +24,16 @@ class Log;
 class Random;
 class Scene;
 
+/// Where the time of the last frame went, in seconds of wall-clock time
+/// (benchmarks and the headless runner's --timings).
+struct FrameTimings {
+  double fixedCalls = 0;  ///< fixed calls of every fixed step
+  double systems = 0;     ///< the systems' fixed steps: physics steps and their reports
+  double frameCalls = 0;  ///< frame calls, routines and delayed calls
+  double late = 0;        ///< late calls and the systems' frame work
+  int fixedSteps = 0;
+};
+
 /// What a scene needs from the run it lives in.
 struct SceneContext {
   Time& time;
@@ -103,6 +113,10 @@ class Scene {
   template <class T>
   T* findSystem() const;
 
+  /// Where the last frame's time went (measured only while timing is on).
+  const FrameTimings& lastFrameTimings() const { return timings_; }
+  void setTiming(bool on) { timing_ = on; }
+
   /// Number of components on each list (tests, the benchmark).
   std::size_t updateListSize() const { return lists_[0].live; }
 
@@ -160,6 +174,8 @@ class Scene {
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
   int building_ = 0;
   bool tearingDown_ = false;
+  bool timing_ = false;
+  FrameTimings timings_;
 };
 
 template <class T>

@@ -37,6 +37,12 @@ void SceneManager::replace(const std::string& name, const std::shared_ptr<const 
   source_.build(prepared, *current_);
 }
 
+Scene& SceneManager::replaceWithEmpty(const std::string& name) {
+  current_.reset();
+  current_ = make_(name);
+  return *current_;
+}
+
 bool SceneManager::loadNow(const std::string& name) {
   if (indexOf(name) < 0) {
     error_("there is no scene named \"" + name + "\" in the scene list");

@@ -67,6 +67,10 @@ class SceneManager {
   /// Starts loading in the background. Null for a name not in the list.
   std::shared_ptr<AsyncSceneLoad> loadSceneAsync(const std::string& name);
 
+  /// Replaces the scene at once with an empty one of that name (tests and
+  /// tools that build a scene in code). Outside a frame only.
+  Scene& replaceWithEmpty(const std::string& name);
+
   /// Between frames: finishes a due replacement. True when the scene changed.
   bool poll();
   /// Waits for the background worker (tests, shutdown).

@@ -1,0 +1,126 @@
+#include "PeerWorld.hpp"
+
+#include <cmath>
+
+#include "platform/app_services/Random.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/physics3d/CharacterController.hpp"
+#include "platform/physics3d/Collider.hpp"
+#include "platform/physics3d/PhysicsSystem.hpp"
+#include "platform/physics3d/Rigidbody.hpp"
+
+namespace vl {
+
+namespace {
+
+constexpr float kCircleRadius = 20;
+constexpr float kRunSpeed = 8;
+constexpr float kGravity = 20;
+
+class PeerSpinner : public Component {
+ public:
+  float speed = 1;  // radians per second
+  void update() override { object().rotate({0, 1, 0}, glm::degrees(speed * time().deltaTime())); }
+  static void reflect(TypeBuilder<PeerSpinner>& t) { t.field("speed", &PeerSpinner::speed); }
+};
+
+// Runs its capsule round the circle every physics step, falling with gravity 20.
+class PeerRunner : public Component {
+ public:
+  float angle = 0, fall = 0;
+  void fixedUpdate() override {
+    auto* cc = getComponent<CharacterController>();
+    const float dt = time().fixedDeltaTime();
+    angle += kRunSpeed / kCircleRadius * dt;
+    Vec3 p = object().position();
+    Vec3 target(kCircleRadius * std::cos(angle), p.y, kCircleRadius * std::sin(angle));
+    fall = cc->isGrounded() ? 0.f : fall + kGravity * dt;
+    cc->move(target - p + Vec3(0, -(fall + kGravity * dt) * dt, 0));
+  }
+  static void reflect(TypeBuilder<PeerRunner>& t) { t.state("angle", &PeerRunner::angle); }
+};
+
+class PeerEntryCounter : public Component {
+ public:
+  int entries = 0;
+  void onTriggerEnter(Component&) override { ++entries; }
+  static void reflect(TypeBuilder<PeerEntryCounter>& t) { t.state("entries", &PeerEntryCounter::entries); }
+};
+
+Object* box(Scene& s, const std::string& name, Vec3 pos, Vec3 size) {
+  Object* o = s.createObject(name);
+  o->setPosition(pos);
+  o->setLocalScale(size);
+  return o;
+}
+
+}  // namespace
+
+void PeerWorld::reflect(TypeBuilder<PeerWorld>& t) {
+  t.field("spinners", &PeerWorld::spinners)
+      .field("boxes", &PeerWorld::boxes)
+      .field("volumes", &PeerWorld::volumes)
+      .field("sleeping", &PeerWorld::sleeping);
+}
+
+void PeerWorld::awake() {
+  Scene& s = scene();
+  PhysicsSystem::allowSleeping = sleeping;
+  PhysicsSystem::defaultGravity = {0, -kGravity, 0};
+  s.system<PhysicsSystem>();
+  PhysicsSystem::allowSleeping = true;
+  PhysicsSystem::defaultGravity = {0, -9.81f, 0};
+
+  box(s, "Floor", {0, -0.5f, 0}, {120, 1, 120})->addComponent<BoxCollider>();
+
+  Random fallback(1);
+  Random& random = s.engine() ? s.engine()->random() : fallback;
+  const int n = std::max(spinners, 0);
+  for (int i = 0; i < n; ++i) {
+    float r = std::sqrt(900.f + 2125.f * (float(i) + 0.5f) / float(n));
+    float a = float(i) * 2.39996f;
+    Object* o = box(s, "Spinner", {r * std::cos(a), 0.6f, r * std::sin(a)}, {2, 0.5f, 0.3f});
+    o->addComponent<PeerSpinner>()->speed = random.range(0.5f, 2.0f);
+  }
+
+  const int m = std::max(boxes, 0);
+  const int columns = int(std::ceil(std::sqrt(float(m) / 5.f)));
+  for (int i = 0; i < m; ++i) {
+    int layer = i / (columns * columns), cell = i % (columns * columns);
+    float x = (float(cell % columns) - float(columns - 1) / 2) * 1.6f;
+    float z = (float(cell / columns) - float(columns - 1) / 2) * 1.6f;
+    Object* o = box(s, "Crate", {x, 3.f + 2.f * float(layer), z}, {1, 1, 1});
+    o->addComponent<BoxCollider>();
+    o->addComponent<Rigidbody>();
+  }
+
+  s.beginBuild();
+  Object* runner = s.createObject("Runner");
+  runner->setTag("Player");
+  runner->setPosition({kCircleRadius, 0.9f + 0.08f, 0});
+  auto* cc = runner->addComponent<CharacterController>();
+  cc->radius = 0.4f;
+  cc->height = 1.8f;
+  runner->addComponent<PeerRunner>();
+  s.endBuild({runner});
+
+  const int k = std::max(volumes, 0);
+  for (int i = 0; i < k; ++i) {
+    float a = 6.2831853f * float(i) / float(std::max(k, 1));
+    Object* o = box(s, "Volume", {kCircleRadius * std::cos(a), 1, kCircleRadius * std::sin(a)}, {1, 2, 1});
+    auto* c = o->addComponent<BoxCollider>();
+    c->setTrigger(true);
+    o->addComponent<PeerEntryCounter>();
+  }
+}
+
+void registerPeerWorldComponents() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.add<PeerWorld>("PeerWorld");
+  r.add<PeerSpinner>("PeerSpinner");
+  r.add<PeerRunner>("PeerRunner");
+  r.add<PeerEntryCounter>("PeerEntryCounter");
+}
+
+}  // namespace vl

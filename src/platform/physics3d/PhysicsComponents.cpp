@@ -1,0 +1,396 @@
+#include "platform/core/Object.hpp"
+#include "platform/navigation/NavMesh.hpp"
+#include "platform/physics3d/CharacterController.hpp"
+#include "platform/physics3d/Collider.hpp"
+#include "platform/physics3d/PhysicsSystem.hpp"
+#include "platform/physics3d/Rigidbody.hpp"
+
+namespace vl {
+
+namespace {
+
+PhysicsPlacement placementOf(const Object& o) { return {o.position(), o.rotation(), o.lossyScale()}; }
+
+}  // namespace
+
+void Collider::reflect(TypeBuilder<Collider>& t) {
+  t.field("isTrigger", &Collider::isTrigger)
+      .field("center", &Collider::center)
+      .field("layer", &Collider::layer)
+      .field("walkable", &Collider::walkable);
+}
+
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) { t.inherit<Collider>().field("size", &BoxCollider::size); }
+void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
+  t.inherit<Collider>().field("radius", &SphereCollider::radius);
+}
+void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
+  t.inherit<Collider>().field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
+}
+
+void BoxCollider::describe(ColliderDef& def) const {
+  def.shape = ShapeKind::Box;
+  def.halfExtents = size * 0.5f;
+}
+void SphereCollider::describe(ColliderDef& def) const {
+  def.shape = ShapeKind::Sphere;
+  def.radius = radius;
+}
+void CapsuleCollider::describe(ColliderDef& def) const {
+  def.shape = ShapeKind::Capsule;
+  def.radius = radius;
+  def.height = height;
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  Rigidbody* rb = object().getComponentInParent<Rigidbody>();
+  return rb && rb->isActiveAndEnabled() ? rb : nullptr;
+}
+
+void Collider::create() {
+  if (id_.valid()) return;
+  PhysicsSystem& ps = scene().system<PhysicsSystem>();
+  ColliderDef def;
+  describe(def);
+  def.center = center;
+  def.isTrigger = isTrigger;
+  def.layer = std::uint32_t(std::clamp(layer, 0, 31));
+  def.placement = placementOf(object());
+  def.user = PhysicsSystem::userOf(*this);
+  if (Rigidbody* rb = attachedRigidbody()) {
+    rb->create();
+    def.body = rb->id_;
+  }
+  id_ = ps.world().addCollider(def);
+  synced_ = def.placement;
+  made_ = def;
+  ps.add(*this);
+}
+
+bool Collider::changedSinceCreated() const {
+  ColliderDef now;
+  describe(now);
+  return now.shape != made_.shape || now.halfExtents != made_.halfExtents || now.radius != made_.radius ||
+         now.height != made_.height || center != made_.center || isTrigger != made_.isTrigger ||
+         std::uint32_t(std::clamp(layer, 0, 31)) != made_.layer;
+}
+
+void Collider::destroy() {
+  if (!id_.valid()) return;
+  if (auto* ps = scene().findSystem<PhysicsSystem>()) {
+    ps->leaving(*this);
+    ps->world().removeCollider(id_);
+    ps->remove(*this);
+  }
+  id_ = {};
+}
+
+void Collider::onEnable() { create(); }
+void Collider::onDisable() { destroy(); }
+
+void Collider::setTrigger(bool on) {
+  isTrigger = on;
+  if (id_.valid()) scene().system<PhysicsSystem>().world().setColliderTrigger(id_, on);
+}
+
+void Collider::appendNavGeometry(NavMesh& mesh) const {
+  if (!walkable || isTrigger || !isActiveAndEnabled() || attachedRigidbody()) return;
+  const Object& o = object();
+  if (auto* box = dynamic_cast<const BoxCollider*>(this)) {
+    Vec3 s = o.lossyScale();
+    mesh.addBox(o.transformPoint(center), box->size * 0.5f * s, o.rotation());
+  }
+}
+
+void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
+  t.field("mass", &Rigidbody::mass)
+      .field("drag", &Rigidbody::drag)
+      .field("angularDrag", &Rigidbody::angularDrag)
+      .field("useGravity", &Rigidbody::useGravity)
+      .field("isKinematic", &Rigidbody::isKinematic)
+      .state("velocity", &Rigidbody::velocity_);
+}
+
+void Rigidbody::create() {
+  if (id_.valid()) return;
+  PhysicsSystem& ps = scene().system<PhysicsSystem>();
+  BodyDef def;
+  def.mass = mass > 0 ? mass : 1.f;
+  def.useGravity = useGravity;
+  def.isKinematic = isKinematic;
+  def.linearDrag = drag;
+  def.angularDrag = angularDrag;
+  def.placement = placementOf(object());
+  def.user = PhysicsSystem::userOf(*this);
+  id_ = ps.world().addBody(def);
+  written_ = def.placement;
+  ps.add(*this);
+  // Colliders made before the body are static until now: attach them.
+  for (Collider* c : object().getComponentsInChildren<Collider>())
+    if (c->id_.valid() && !ps.world().colliderBody(c->id_).valid() && c->attachedRigidbody() == this) {
+      c->destroy();
+      c->create();
+    }
+}
+
+void Rigidbody::destroy() {
+  if (!id_.valid()) return;
+  if (auto* ps = scene().findSystem<PhysicsSystem>()) {
+    ps->world().removeBody(id_);
+    ps->remove(*this);
+  }
+  id_ = {};
+}
+
+void Rigidbody::onEnable() { create(); }
+void Rigidbody::onDisable() { destroy(); }
+
+Vec3 Rigidbody::velocity() const {
+  return id_.valid() ? scene().system<PhysicsSystem>().world().velocity(id_) : Vec3(0);
+}
+void Rigidbody::setVelocity(Vec3 v) {
+  if (id_.valid()) scene().system<PhysicsSystem>().world().setVelocity(id_, v);
+  velocity_ = v;
+}
+Vec3 Rigidbody::angularVelocity() const {
+  return id_.valid() ? scene().system<PhysicsSystem>().world().angularVelocity(id_) : Vec3(0);
+}
+void Rigidbody::setAngularVelocity(Vec3 v) {
+  if (id_.valid()) scene().system<PhysicsSystem>().world().setAngularVelocity(id_, v);
+}
+void Rigidbody::addForce(Vec3 force, ForceMode mode) {
+  if (id_.valid()) scene().system<PhysicsSystem>().world().addForce(id_, force, mode);
+}
+void Rigidbody::setKinematic(bool on) {
+  isKinematic = on;
+  if (id_.valid()) scene().system<PhysicsSystem>().world().setKinematic(id_, on);
+}
+void Rigidbody::setUseGravity(bool on) {
+  useGravity = on;
+  if (id_.valid()) scene().system<PhysicsSystem>().world().setUseGravity(id_, on);
+}
+void Rigidbody::setDrag(float d) {
+  drag = d;
+  if (id_.valid()) scene().system<PhysicsSystem>().world().setLinearDrag(id_, d);
+}
+
+void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
+  t.field("height", &CharacterController::height)
+      .field("radius", &CharacterController::radius)
+      .field("center", &CharacterController::center)
+      .field("slopeLimit", &CharacterController::slopeLimit)
+      .field("stepOffset", &CharacterController::stepOffset)
+      .field("skinWidth", &CharacterController::skinWidth)
+      .state("isGrounded", &CharacterController::grounded_)
+      .state("collisionFlags", &CharacterController::flagBits_);
+}
+
+void CharacterController::onEnable() {
+  CapsuleDef def;
+  def.height = height;
+  def.radius = radius;
+  def.center = center;
+  def.slopeLimit = slopeLimit;
+  def.stepOffset = stepOffset;
+  def.skinWidth = skinWidth;
+  def.position = object().position();
+  def.user = PhysicsSystem::userOf(*this);
+  mover_ = std::make_unique<CapsuleMover>(scene().system<PhysicsSystem>().world(), def);
+}
+
+void CharacterController::onDisable() {
+  if (auto* ps = scene().findSystem<PhysicsSystem>()) ps->leaving(*this);
+  mover_.reset();
+}
+
+void CharacterController::followObject() {
+  // Code that puts the player somewhere (a respawn) moves the object; the
+  // capsule takes that placement before it moves on.
+  Vec3 p = object().position();
+  if (glm::length(p - mover_->position()) > 1e-5f) mover_->setPosition(p);
+  if (height != mover_->requestedHeight()) mover_->setHeight(height);
+}
+
+CollisionFlags CharacterController::move(Vec3 displacement) {
+  if (!mover_) return CollisionFlags::None;
+  // Platforms that code moved this frame are where they are now, not where
+  // the last step left them: the capsule rides them without a frame's lag.
+  scene().system<PhysicsSystem>().syncTransforms();
+  followObject();
+  Object& self = object();
+  flags_ = mover_->move(displacement, [&self](const CapsuleHit& hit) {
+    CapsuleHitInfo info;
+    info.collider = PhysicsSystem::componentOf(hit.user);
+    info.point = hit.point;
+    info.normal = hit.normal;
+    info.moveDirection = hit.moveDirection;
+    info.moveLength = hit.moveLength;
+    if (!info.collider) return;
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : self.components()) comps.emplace_back(c.get());
+    for (auto& c : comps)
+      if (Component* live = c.get()) live->onCapsuleHit(info);
+  });
+  if (mover_) {
+    object().setPosition(mover_->position());
+    grounded_ = mover_->isGrounded();
+  }
+  flagBits_ = int(flags_);
+  return flags_;
+}
+
+void CharacterController::setHeight(float h) {
+  height = h;
+  if (mover_) mover_->setHeight(h);
+}
+
+float CharacterController::currentHeight() const { return mover_ ? mover_->height() : height; }
+
+ColliderId CharacterController::colliderId() const { return mover_ ? mover_->collider() : ColliderId{}; }
+
+bool PhysicsSystem::queriesHitTriggers = false;
+Vec3 PhysicsSystem::defaultGravity{0, -9.81f, 0};
+bool PhysicsSystem::allowSleeping = true;
+
+PhysicsSystem::PhysicsSystem(Scene& scene)
+    : SceneSystem(scene), world_(WorldDef{.gravity = defaultGravity, .queriesHitTriggers = queriesHitTriggers, .allowSleeping = allowSleeping}) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+std::uint64_t PhysicsSystem::userOf(const Component& c) {
+  return (std::uint64_t(c.slotIndex()) << 32) | c.slotGeneration();
+}
+
+Component* PhysicsSystem::componentOf(std::uint64_t user) {
+  return static_cast<Component*>(detail::resolveSlot(std::uint32_t(user >> 32), std::uint32_t(user)));
+}
+
+std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask) {
+  world_.setQueriesHitTriggers(queriesHitTriggers);
+  auto hit = world_.raycast(origin, direction, maxDistance, mask);
+  if (!hit) return std::nullopt;
+  Component* c = componentOf(hit->user);
+  if (!c) return std::nullopt;
+  return RaycastHit{c, hit->point, hit->normal, hit->distance};
+}
+
+std::vector<Component*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, std::uint32_t mask) {
+  world_.setQueriesHitTriggers(queriesHitTriggers);
+  std::vector<Component*> out;
+  for (ColliderId id : world_.overlapSphere(centre, radius, mask))
+    if (Component* c = componentOf(world_.colliderUser(id))) out.push_back(c);
+  return out;
+}
+
+void PhysicsSystem::syncTransforms() {
+  // Shapes and flags code changed since (a water volume made into a box
+  // trigger at start) are rebuilt.
+  std::vector<Collider*> changed;
+  for (Collider* c : colliders_)
+    if (c->changedSinceCreated()) changed.push_back(c);
+  for (Collider* c : changed) {
+    c->destroy();
+    c->create();
+  }
+  for (Collider* c : colliders_) {
+    if (world_.colliderBody(c->id_).valid()) continue;
+    PhysicsPlacement p = placementOf(c->object());
+    if (p.position != c->synced_.position || p.rotation != c->synced_.rotation || p.scale != c->synced_.scale) {
+      world_.setColliderPlacement(c->id_, p, MoveMode::Carry);
+      c->synced_ = p;
+    }
+  }
+  for (Rigidbody* b : bodies_) {
+    PhysicsPlacement p = placementOf(b->object());
+    if (world_.isKinematic(b->id_) != b->isKinematic) world_.setKinematic(b->id_, b->isKinematic);
+    if (world_.useGravity(b->id_) != b->useGravity) world_.setUseGravity(b->id_, b->useGravity);
+    if (world_.linearDrag(b->id_) != b->drag) world_.setLinearDrag(b->id_, b->drag);
+    if (world_.angularDrag(b->id_) != b->angularDrag) world_.setAngularDrag(b->id_, b->angularDrag);
+    if (p.position != b->written_.position || p.rotation != b->written_.rotation) {
+      world_.setBodyPlacement(b->id_, p, b->isKinematic ? MoveMode::Carry : MoveMode::Teleport);
+      b->written_ = p;
+    }
+  }
+  world_.syncPlacements();
+}
+
+void PhysicsSystem::fixedStep(float dt) {
+  syncTransforms();
+  world_.setQueriesHitTriggers(queriesHitTriggers);
+  world_.step(dt);
+  for (Rigidbody* b : bodies_) {
+    if (b->isKinematic) continue;
+    PhysicsPlacement p = world_.placement(b->id_);
+    b->object().setPosition(p.position);
+    b->object().setRotation(p.rotation);
+    b->written_ = placementOf(b->object());
+    b->velocity_ = world_.velocity(b->id_);
+  }
+  dispatchTriggers();
+}
+
+// Reports go to every component of the object, disabled ones included (so a
+// report can enable a component), never to a hidden or dying object.
+void PhysicsSystem::deliver(Component* to, Component* other, TriggerPhase phase) {
+  Object& o = to->object();
+  if (!o.activeInHierarchy() || o.isDestroyed()) return;
+  Ref<Component> otherRef(other);
+  std::vector<Ref<Component>> comps;
+  for (const auto& c : o.components()) comps.emplace_back(c.get());
+  for (auto& ref : comps) {
+    Component* c = ref.get();
+    Component* oc = otherRef.get();
+    if (!oc) return;
+    if (!c) continue;
+    switch (phase) {
+      case TriggerPhase::Enter: c->onTriggerEnter(*oc); break;
+      case TriggerPhase::Stay: c->onTriggerStay(*oc); break;
+      case TriggerPhase::Exit: c->onTriggerExit(*oc); break;
+    }
+  }
+}
+
+void PhysicsSystem::dispatchTriggers() {
+  std::vector<TriggerEvent> events = world_.triggerEvents();
+  for (const TriggerEvent& e : events) {
+    auto pair = std::make_pair(e.triggerUser, e.otherUser);
+    // Enter opens a pair, exit closes it; an exit already given when one side
+    // was disabled or destroyed is not given again.
+    if (e.phase == TriggerPhase::Enter) overlapping_.insert(pair);
+    else if (!overlapping_.count(pair)) continue;
+    if (e.phase == TriggerPhase::Exit) overlapping_.erase(pair);
+    Component* trigger = componentOf(e.triggerUser);
+    Component* other = componentOf(e.otherUser);
+    if (!trigger || !other) continue;
+    Ref<Component> triggerRef(trigger), otherRef(other);
+    deliver(trigger, other, e.phase);
+    if (triggerRef && otherRef) deliver(otherRef.get(), triggerRef.get(), e.phase);
+  }
+}
+
+void PhysicsSystem::leaving(const Component& c) {
+  const std::uint64_t user = userOf(c);
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs;
+  for (const auto& p : overlapping_)
+    if (p.first == user || p.second == user) pairs.push_back(p);
+  for (const auto& p : pairs) {
+    overlapping_.erase(p);
+    Component* trigger = componentOf(p.first);
+    Component* other = componentOf(p.second);
+    if (!trigger || !other) continue;
+    Ref<Component> triggerRef(trigger), otherRef(other);
+    deliver(trigger, other, TriggerPhase::Exit);
+    if (triggerRef && otherRef) deliver(otherRef.get(), triggerRef.get(), TriggerPhase::Exit);
+  }
+}
+
+void registerPhysics3DComponents() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.add<BoxCollider>("BoxCollider");
+  r.add<SphereCollider>("SphereCollider");
+  r.add<CapsuleCollider>("CapsuleCollider");
+  r.add<Rigidbody>("Rigidbody");
+  r.add<CharacterController>("CharacterController");
+}
+
+}  // namespace vl

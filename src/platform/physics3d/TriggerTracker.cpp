@@ -1,0 +1,106 @@
+#include "platform/physics3d/TriggerTracker.hpp"
+
+#include <algorithm>
+
+#include "BulletCollision/NarrowPhaseCollision/btGjkEpa2.h"
+#include "platform/physics3d/WorldInternals.hpp"
+
+namespace vl {
+
+void TriggerTracker::update(std::vector<TriggerOverlap>& current) {
+  std::sort(current.begin(), current.end());
+  current.erase(std::unique(current.begin(), current.end()), current.end());
+  events_.clear();
+  auto report = [this](TriggerPhase phase, const TriggerOverlap& o) {
+    events_.push_back({phase, o.trigger, o.other, o.triggerUser, o.otherUser});
+  };
+  std::size_t i = 0, j = 0;
+  while (i < previous_.size() || j < current.size()) {
+    if (j == current.size() || (i < previous_.size() && previous_[i] < current[j])) {
+      report(TriggerPhase::Exit, previous_[i++]);
+    } else if (i == previous_.size() || current[j] < previous_[i]) {
+      report(TriggerPhase::Enter, current[j]);
+      report(TriggerPhase::Stay, current[j++]);
+    } else {
+      report(TriggerPhase::Stay, current[j++]);
+      ++i;
+    }
+  }
+  previous_.swap(current);
+}
+
+namespace {
+
+bool mobile(const btCollisionObject* o) {
+  ObjectRole r = roleOf(o);
+  return r == ObjectRole::BodyPart || r == ObjectRole::Capsule;
+}
+
+struct Candidates : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    list.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<btCollisionObject*> list;
+};
+
+struct AnyPenetration : btCollisionWorld::ContactResultCallback {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() < 0) found = true;
+    return 0;
+  }
+  bool found = false;
+};
+
+// Whether two colliders overlap. Convex pairs need only a yes or no, which GJK
+// answers without working out the depth; meshes go through Bullet's contact test.
+bool overlap(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b) {
+  const btCollisionShape* sa = a->getCollisionShape();
+  const btCollisionShape* sb = b->getCollisionShape();
+  if (sa->isConvex() && sb->isConvex()) {
+    auto* ca = static_cast<const btConvexShape*>(sa);
+    auto* cb = static_cast<const btConvexShape*>(sb);
+    btGjkEpaSolver2::sResults r;
+    btVector3 guess = b->getWorldTransform().getOrigin() - a->getWorldTransform().getOrigin();
+    // The distance is between the shapes' cores; their margins are the rest of them.
+    if (!btGjkEpaSolver2::Distance(ca, a->getWorldTransform(), cb, b->getWorldTransform(), guess, r))
+      return r.status == btGjkEpaSolver2::sResults::Penetrating;
+    return r.distance < ca->getMargin() + cb->getMargin();
+  }
+  AnyPenetration hit;
+  world.contactPairTest(a, b, hit);
+  return hit.found;
+}
+
+}  // namespace
+
+void collectTriggerOverlaps(PhysicsWorld::Impl& w, std::vector<TriggerOverlap>& out) {
+  // Only something that moves by itself (a body's collider, a capsule) can be
+  // in a trigger or carry one, so the search starts from those.
+  Candidates near;
+  for (std::uint32_t i = 0; i < w.colliders.size(); ++i) {
+    ColliderSlot& s = w.colliders[i];
+    if (!s.alive || !s.inWorld || !mobile(s.object.get())) continue;
+    const btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+    near.list.clear();
+    w.broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+    for (btCollisionObject* o : near.list) {
+      if (o == s.object.get() || roleOf(o) == ObjectRole::Body) continue;
+      auto j = static_cast<std::uint32_t>(o->getUserIndex());
+      ColliderSlot& t = w.colliders[j];
+      if (s.isTrigger == t.isTrigger) continue;
+      // Both move: the pair is looked at from the side that is not the trigger.
+      if (s.isTrigger && mobile(o)) continue;
+      if (s.body.valid() && t.body.valid() && s.bodySlot == t.bodySlot) continue;
+      const ColliderSlot& trig = s.isTrigger ? s : t;
+      const ColliderSlot& other = s.isTrigger ? t : s;
+      if (!PhysicsWorld::Impl::layersMeet(trig, other.layer, other.mask)) continue;
+      if (!overlap(*w.world, s.object.get(), o)) continue;
+      std::uint32_t ti = s.isTrigger ? i : j, oi = s.isTrigger ? j : i;
+      out.push_back({w.idOf(ti), w.idOf(oi), trig.user, other.user});
+    }
+  }
+}
+
+}  // namespace vl

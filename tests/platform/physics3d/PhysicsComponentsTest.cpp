@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Scene.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics3d/CharacterController.hpp"
+#include "platform/physics3d/Collider.hpp"
+#include "platform/physics3d/PhysicsSystem.hpp"
+#include "platform/physics3d/Rigidbody.hpp"
+
+namespace vl {
+namespace {
+
+// Counts the reports its object gets, by phase, with the other object's tag.
+class Reports : public Component {
+ public:
+  int enters = 0, stays = 0, exits = 0, hits = 0;
+  std::string lastTag;
+  Component* lastHit = nullptr;
+  void onTriggerEnter(Component& o) override {
+    ++enters;
+    lastTag = o.object().tag();
+  }
+  void onTriggerStay(Component&) override { ++stays; }
+  void onTriggerExit(Component&) override { ++exits; }
+  void onCapsuleHit(const CapsuleHitInfo& hit) override {
+    ++hits;
+    lastHit = hit.collider;
+  }
+};
+
+// Walks its capsule along +x every fixed step, pressed down like the player.
+class Walker : public Component {
+ public:
+  Vec3 velocity{5, 0, 0};
+  void fixedUpdate() override {
+    getComponent<CharacterController>()->move((velocity + Vec3(0, -1, 0)) * time().fixedDeltaTime());
+  }
+};
+
+struct Registered {
+  Registered() {
+    registerPhysics3DComponents();
+    TypeRegistry::instance().add<Reports>("PhysicsTestReports");
+    TypeRegistry::instance().add<Walker>("PhysicsTestWalker");
+  }
+} registered;
+
+struct World : ::testing::Test {
+  Time time;
+  Log log;
+  Assets assets;
+  Scene scene{SceneContext{time, log, assets, nullptr}, "Physics"};
+  World() { log.setEcho(false); }
+
+  Object* box(const std::string& name, Vec3 pos, Vec3 size, const std::string& tag = "ground", bool trigger = false) {
+    Object* o = scene.createObject(name);
+    o->setTag(tag);
+    o->setPosition(pos);
+    // Set after the collider exists, as code at run time does: it is rebuilt.
+    auto* c = o->addComponent<BoxCollider>();
+    c->size = size;
+    c->isTrigger = trigger;
+    return o;
+  }
+  Object* player(Vec3 pos) {
+    scene.beginBuild();
+    Object* o = scene.createObject("Player");
+    o->setTag("Player");
+    o->setPosition(pos);
+    o->addComponent<CharacterController>();
+    o->addComponent<Reports>();
+    scene.endBuild({o});
+    return o;
+  }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) scene.runFrame(0.02);
+  }
+};
+
+TEST_F(World, CapsuleWalkingThroughAVolumeReportsToBothObjects) {
+  box("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  Object* volume = box("Checkpoint", {5, 1, 0}, {1, 2, 4}, "Untagged", true);
+  auto* volumeReports = volume->addComponent<Reports>();
+  Object* p = player({0, 1.1f, 0});
+  p->addComponent<Walker>();
+  steps(150);  // 15 units along x: through the volume and out
+  auto* playerReports = p->getComponent<Reports>();
+  EXPECT_EQ(volumeReports->enters, 1);
+  EXPECT_EQ(volumeReports->exits, 1);
+  EXPECT_GT(volumeReports->stays, 5);
+  EXPECT_EQ(volumeReports->lastTag, "Player");
+  EXPECT_EQ(playerReports->enters, 1);
+  EXPECT_EQ(playerReports->exits, 1);
+  EXPECT_GT(playerReports->hits, 0);  // the floor, touched on every move
+  EXPECT_TRUE(p->getComponent<CharacterController>()->isGrounded());
+  EXPECT_NEAR(p->position().x, 15, 0.1);
+}
+
+TEST_F(World, HidingOrDestroyingAColliderInsideAVolumeReportsItsExit) {
+  Object* volume = box("Trap", {0, 0, 0}, {4, 4, 4}, "Untagged", true);
+  auto* reports = volume->addComponent<Reports>();
+  Object* a = scene.createObject("A");
+  a->addComponent<Rigidbody>()->isKinematic = true;
+  a->addComponent<SphereCollider>();
+  Object* b = scene.createObject("B");
+  b->addComponent<Rigidbody>()->isKinematic = true;
+  b->addComponent<SphereCollider>();
+  steps(2);
+  EXPECT_EQ(reports->enters, 2);
+  a->setActive(false);
+  EXPECT_EQ(reports->exits, 1);
+  scene.destroy(b);
+  steps(3);
+  EXPECT_EQ(reports->exits, 2);
+  EXPECT_EQ(reports->enters, 2);
+}
+
+TEST_F(World, DynamicBodiesFallWriteBackAndArePushedThroughCapsuleHits) {
+  box("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  Object* crate = scene.createObject("Crate");
+  crate->setPosition({0, 3, 0});
+  crate->addComponent<BoxCollider>();
+  auto* body = crate->addComponent<Rigidbody>();
+  steps(100);
+  EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+  body->setVelocity({2, 0, 0});
+  steps(1);
+  EXPECT_GT(crate->position().x, 0.01f);
+
+  // The capsule walks into the crate: it hears of the crate's collider.
+  Object* p = player({-3, 1.1f, 0});
+  p->addComponent<Walker>();
+  steps(40);
+  EXPECT_EQ(p->getComponent<Reports>()->lastHit != nullptr, true);
+}
+
+TEST_F(World, PlatformsMovedByCodeCarryTheCapsuleAndRaysFindColliders) {
+  Object* platform = box("Platform", {0, -0.5f, 0}, {6, 1, 6});
+  Object* p = player({0, 1.1f, 0});
+  auto* walker = p->addComponent<Walker>();
+  walker->velocity = Vec3(0);
+  steps(10);  // settle on the platform
+  for (int i = 0; i < 100; ++i) {
+    platform->setPosition(platform->position() + Vec3(0.05f, 0, 0));  // 2.5 units/s
+    steps(1);
+  }
+  EXPECT_NEAR(p->position().x, platform->position().x, 0.06f);
+  EXPECT_TRUE(p->getComponent<CharacterController>()->isGrounded());
+
+  box("Volume", {0, 5, 0}, {2, 2, 2}, "Untagged", true);
+  auto& physics = scene.system<PhysicsSystem>();
+  auto hit = physics.raycast({p->position().x, 10, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->object().name(), "Player");  // the volume is not seen by default
+  EXPECT_EQ(physics.overlapSphere(p->position(), 0.1f).size(), 1u);
+}
+
+}  // namespace
+}  // namespace vl
