@@ -36,8 +36,10 @@ struct CapsuleHitInfo {
   Component* collider = nullptr;  ///< the collider component that was hit
   Vec3 point{0};
   Vec3 normal{0, 1, 0};
-  Vec3 moveDirection{0};  ///< unit direction of the move
-  float moveLength = 0;   ///< length of the whole move
+  /// Unit direction of the part of the move that made the contact: up when
+  /// rising, down when falling or landing, horizontal when walking into it.
+  Vec3 moveDirection{0};
+  float moveLength = 0;  ///< distance travelled in this move when it touched
 };
 
 class Component : public Entity {
