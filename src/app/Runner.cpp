@@ -7,6 +7,9 @@
 
 #include "Dump.hpp"
 #include "PeerWorld.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/navigation/NavigationComponents.hpp"
+#include "platform/physics2d/Physics2DComponents.hpp"
 #include "platform/physics3d/Collider.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Scene.hpp"
@@ -115,10 +118,16 @@ void registerAllComponents() {
   registerEngineComponents();
   registerAudioComponents();
   registerPhysics3DComponents();
+  registerPhysics2DComponents();
+  registerNavigationComponents();
+  registerAnimationComponents();
   registerPeerWorldComponents();
 }
 
-void registerAllAssets(Assets& assets) { registerAudioAssets(assets); }
+void registerAllAssets(Assets& assets) {
+  registerAudioAssets(assets);
+  registerAnimationAssets(assets);
+}
 
 int run(const Options& options, const char* argv0) {
   registerAllComponents();

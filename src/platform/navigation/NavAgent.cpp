@@ -101,6 +101,9 @@ void NavAgent::replan(Vec3 from) {
   hasPath_ = true;
   pending_ = false;
   refreshCorners(from);
+  // A destination where the agent already stands (a chaser that has caught
+  // up and is given its quarry's place again) leaves nowhere to go.
+  if (remaining_ - def_.stoppingDistance <= kArrived) arrive();
 }
 
 void NavAgent::refreshCorners(Vec3 from) {

@@ -198,6 +198,19 @@ BodyType2D PhysicsWorld2D::type(BodyId2D id) const { return fromB2(impl_->body(i
 std::uint64_t PhysicsWorld2D::user(BodyId2D id) const { return impl_->slot(id, "user").user; }
 float PhysicsWorld2D::mass(BodyId2D id) const { return impl_->body(id, "mass")->GetMass(); }
 
+void PhysicsWorld2D::setMass(BodyId2D id, float kg) {
+  VL_CHECK(kg > 0.f && std::isfinite(kg), "PhysicsWorld2D::setMass: the mass must be a positive number of kg");
+  b2Body* b = impl_->body(id, "setMass");
+  if (b->GetType() != b2_dynamicBody) return;
+  b2MassData md;
+  b->GetMassData(&md);
+  // Scaling every density by the same factor scales the inertia about the
+  // origin by it too; Box2D gives a body without area a mass of 1.
+  md.I *= md.mass > 0.f ? kg / md.mass : 1.f;
+  md.mass = kg;
+  b->SetMassData(&md);
+}
+
 Vec2 PhysicsWorld2D::position(BodyId2D id) const { return fromB2(impl_->body(id, "position")->GetPosition()); }
 
 void PhysicsWorld2D::setPosition(BodyId2D id, Vec2 p) {

@@ -165,6 +165,11 @@ class PhysicsWorld2D {
   std::uint64_t user(BodyId2D body) const;
   /// Mass in kg from the colliders' densities (0 for static and kinematic bodies).
   float mass(BodyId2D body) const;
+  /// Gives a dynamic body this mass in kg (> 0) whatever its colliders' densities,
+  /// keeping its centre of mass and scaling its rotational inertia to match.
+  /// Adding or removing a collider afterwards goes back to the densities.
+  /// No effect on static and kinematic bodies.
+  void setMass(BodyId2D body, float kg);
 
   Vec2 position(BodyId2D body) const;
   /// Moves the body at once (no sweep); contacts follow on the next step.
