@@ -1,5 +1,6 @@
 #include "platform/physics3d/CapsuleMover.hpp"
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 
@@ -95,6 +96,8 @@ struct CapsuleMover::Impl final : CapsuleOwner {
     std::vector<CapsuleHit> hits;
   };
 
+  PhysicsWorld* pub = nullptr;  // the world's own queries, for probing past step edges
+
   Impl(PhysicsWorld::Impl& world, const CapsuleDef& d)
       : w(&world),
         def(d),
@@ -119,7 +122,10 @@ struct CapsuleMover::Impl final : CapsuleOwner {
     ground = {};
     place();
   }
-  void worldGone() override { w = nullptr; }
+  void worldGone() override {
+    w = nullptr;
+    pub = nullptr;
+  }
 
   PhysicsWorld::Impl& world() const {
     VL_CHECK(w != nullptr, "the physics world of this capsule was destroyed");
@@ -128,6 +134,17 @@ struct CapsuleMover::Impl final : CapsuleOwner {
   float shapeHeight() const { return std::max(height, 2.f * def.radius); }
   Vec3 centre() const { return position + def.center; }
   bool walkable(Vec3 n) const { return n.y >= cosLimit - 1e-4f; }
+
+  // Normal of the surface just beyond a contact point in the walking
+  // direction, found with a short ray straight down.
+  std::optional<Vec3> surfacePast(Vec3 point, Vec3 walk) const {
+    float len = glm::length(walk);
+    if (!pub || len < kTiny) return std::nullopt;
+    Vec3 origin = point + walk / len * 0.02f + Vec3(0.f, 0.05f, 0.f);
+    auto hit = pub->raycast(origin, kDown, 0.1f, def.mask);
+    if (!hit) return std::nullopt;
+    return hit->normal;
+  }
   void place() { world().placeCapsule(slot, position, def.radius, shapeHeight()); }
 
   void record(Attempt& a, std::size_t passStart, const SweepResult& s, Vec3 dir) {
@@ -198,16 +215,27 @@ struct CapsuleMover::Impl final : CapsuleOwner {
         a.centre += dir * s.travel;
         a.travelled += s.travel;
         if (!s.hit) break;
+        Vec3 groundN = s.normal;
         if (!hitAny && lift > 0.f && !walkable(s.normal)) {
-          // The step would end on ground too steep to stand on.
-          a.rejected = true;
-          return a;
+          // The round bottom met the edge of a step rather than its top: what
+          // counts is the surface just past the edge. Otherwise the step would
+          // end on ground too steep to stand on.
+          // Only an edge within the step offset of where the feet stood
+          // counts, so a round bottom cannot ratchet up a tall edge.
+          float groundY = start.y - 0.5f * shapeHeight() - def.skinWidth;
+          std::optional<Vec3> top;
+          if (s.point.y <= groundY + def.stepOffset + 0.02f) top = surfacePast(s.point, dh);
+          if (!top || !walkable(*top)) {
+            a.rejected = true;
+            return a;
+          }
+          groundN = *top;
         }
         hitAny = true;
         record(a, mark, s, dir);
         a.below = true;
-        a.walkable = walkable(s.normal);
-        a.groundNormal = s.normal;
+        a.walkable = walkable(groundN);
+        a.groundNormal = groundN;
         a.groundSlot = static_cast<int>(s.slot);
         if (a.walkable) break;
         // Too steep: slide down along it.
@@ -378,6 +406,7 @@ CapsuleMover::CapsuleMover(PhysicsWorld& world, const CapsuleDef& def) {
   VL_CHECK(def.radius > 0 && def.height > 0, "capsule radius and height must be above 0");
   VL_CHECK(def.stepOffset >= 0 && def.skinWidth >= 0, "step offset and skin width must not be negative");
   impl_ = std::make_unique<Impl>(*world.impl_, def);
+  impl_->pub = &world;
 }
 
 CapsuleMover::~CapsuleMover() {

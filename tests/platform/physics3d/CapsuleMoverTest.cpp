@@ -239,19 +239,24 @@ struct StairCase {
 class StairTest : public ::testing::TestWithParam<StairCase> {};
 
 TEST_P(StairTest, StepsUpToTheStepOffset) {
-  Rig rig({-1.2f, kStandY, 0});
-  addFloor(rig.world);
-  float h = GetParam().height;
-  addBox(rig.world, {5, h * 0.5f, 0}, {5, h * 0.5f, 5});  // front face at x = 0
-  rig.settle();
-  for (int i = 0; i < 60; ++i) rig.walker.step({6, 0, 0});
-  if (GetParam().climbs) {
-    EXPECT_GT(rig.mover.position().x, 2.f);
-    EXPECT_NEAR(rig.mover.position().y, kStandY + h, 0.01f);
-    EXPECT_TRUE(rig.mover.isGrounded());
-  } else {
-    EXPECT_LT(rig.mover.position().x, -0.5f);
-    EXPECT_NEAR(rig.mover.position().y, kStandY, 0.01f);
+  // Slow walks too: a crouched player moves 0.06 a step, and its round bottom
+  // meets the stair's edge before it is over the top.
+  for (float speed : {3.f, 6.f}) {
+    Rig rig({-1.2f, kStandY, 0});
+    addFloor(rig.world);
+    float h = GetParam().height;
+    addBox(rig.world, {5, h * 0.5f, 0}, {5, h * 0.5f, 5});  // front face at x = 0
+    rig.settle();
+    const int steps = int(7.2f / (speed * 0.02f));  // ends on top of the 10-long box
+    for (int i = 0; i < steps; ++i) rig.walker.step({speed, 0, 0});
+    if (GetParam().climbs) {
+      EXPECT_GT(rig.mover.position().x, 2.f) << speed;
+      EXPECT_NEAR(rig.mover.position().y, kStandY + h, 0.01f) << speed;
+      EXPECT_TRUE(rig.mover.isGrounded()) << speed;
+    } else {
+      EXPECT_LT(rig.mover.position().x, -0.5f) << speed;
+      EXPECT_NEAR(rig.mover.position().y, kStandY, 0.01f) << speed;
+    }
   }
 }
 
