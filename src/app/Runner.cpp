@@ -7,7 +7,11 @@
 
 #include "Dump.hpp"
 #include "PeerWorld.hpp"
+#include "PhysicsDemo.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/UiTouchLookPad.hpp"
+#include "platform/ui/VariableJoystick.hpp"
 #include "platform/navigation/NavigationComponents.hpp"
 #include "platform/physics2d/Physics2DComponents.hpp"
 #include "platform/physics3d/Collider.hpp"
@@ -109,6 +113,29 @@ struct FrameStats {
   }
 };
 
+// The on-screen controls of the running scene get the script's values, and
+// the interface reads this run's input.
+void feedInterface(Engine& engine, const InputScriptPlayer* player) {
+  Scene* scene = engine.scene();
+  if (!scene) return;
+  scene->system<UiSystem>().setInput(&engine.input());
+  if (!player) return;
+  for (Object* o : scene->allObjects()) {
+    if (auto* stick = o->getComponent<VariableJoystick>()) {
+      if (auto v = player->joystick())
+        stick->setScriptValue(*v);
+      else
+        stick->clearScriptValue();
+    }
+    if (auto* pad = o->getComponent<UiTouchLookPad>()) {
+      if (auto v = player->look())
+        pad->setScriptDelta(*v);
+      else
+        pad->clearScriptDelta();
+    }
+  }
+}
+
 }  // namespace
 
 void registerAllComponents() {
@@ -121,7 +148,9 @@ void registerAllComponents() {
   registerPhysics2DComponents();
   registerNavigationComponents();
   registerAnimationComponents();
+  registerUiComponents();
   registerPeerWorldComponents();
+  registerPhysicsDemoComponents();
 }
 
 void registerAllAssets(Assets& assets) {
@@ -205,6 +234,7 @@ int run(const Options& options, const char* argv0) {
     if (player)
       for (const ScriptCall& call : player->apply(frame))
         if (!runCall(engine, scriptName, call)) ++scriptErrors;
+    feedInterface(engine, player.get());
     if (options.timings && engine.scene()) engine.scene()->setTiming(true);
     auto t0 = std::chrono::steady_clock::now();
     engine.frame(options.dt);
