@@ -56,7 +56,10 @@ Engine::Engine(const EngineDef& def) : def_(def), assets_(def.assetRoot) {
     log_.openFile(dataDir / "vaultline.log");
   }
   input_ = std::make_unique<Input>();
-  prefs_ = std::make_unique<PrefStore>(PrefStoreDef{.dir = def.memoryPrefs ? std::filesystem::path() : dataDir}, log_);
+  PrefStoreDef prefs;
+  prefs.dir = dataDir;
+  prefs.memoryOnly = def.memoryPrefs;
+  prefs_ = std::make_unique<PrefStore>(prefs, log_);
   random_ = std::make_unique<Random>(def.seed);
   app_ = std::make_unique<AppServices>();
   if (def.registerAssets) def.registerAssets(assets_);

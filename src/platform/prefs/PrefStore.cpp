@@ -6,6 +6,7 @@
 namespace vl {
 
 PrefStore::PrefStore(const PrefStoreDef& def, Log& log) : log_(log) {
+  if (def.memoryOnly) return;
   if (def.dir.empty()) {
     file_ = "prefs.sqlite";
     log_.error(

@@ -39,6 +39,8 @@ struct PrefStoreDef {
   /// Folder that holds prefs.sqlite (usually defaultDataDir() or --data-dir);
   /// created when missing. Empty: the store works in memory only.
   std::filesystem::path dir;
+  /// Keep everything in memory on purpose (tests): no file, nothing logged.
+  bool memoryOnly = false;
   /// The background thread checkpoints once the write-ahead log holds this
   /// many pages (4 KiB each; one save of a short value adds about one)...
   int checkpointPages = 64;
