@@ -1,3 +1,4 @@
+#include "platform/core/JsonNesting.hpp"
 #include "platform/animation/AnimationJson.hpp"
 
 #include <cmath>
@@ -15,27 +16,6 @@ namespace {
 // handful of levels, so anything deeper is refused before it reaches it.
 constexpr int kMaxNesting = 64;
 
-bool nestingWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 std::string lineColumn(std::string_view text, std::size_t offset) {
   std::size_t line = 1, column = 1;
@@ -65,7 +45,7 @@ std::string syntaxDetail(const std::string& what) {
 }  // namespace
 
 bool parseStrict(std::string_view text, const std::string& source, Json& out, std::string& error) {
-  if (!nestingWithin(text, kMaxNesting)) {
+  if (!jsonNestingWithin(text, kMaxNesting)) {
     error = source + ": nested more than " + std::to_string(kMaxNesting) + " levels of arrays and objects deep";
     return false;
   }

@@ -1,3 +1,4 @@
+#include "platform/core/JsonNesting.hpp"
 #include "platform/audio/AudioMixer.hpp"
 
 #include <algorithm>
@@ -34,25 +35,6 @@ std::string parserMessage(const Json::exception& e) {
   return std::string(text);
 }
 
-bool nestingWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return false;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return true;
-}
 
 void requireKnownKeys(const Json& object, std::initializer_list<std::string_view> known, const std::string& where) {
   for (const auto& [key, value] : object.items()) {
@@ -128,7 +110,7 @@ AudioMixerParameter readParameter(const Json& node, const AudioMixer& mixer, con
 
 AudioMixerLoad AudioMixer::parse(std::string_view text, std::string_view source) {
   const std::string prefix = std::string(source) + ": ";
-  if (!nestingWithin(text, kMaxNesting))
+  if (!jsonNestingWithin(text, kMaxNesting))
     return {nullptr, prefix + "nested more than " + std::to_string(kMaxNesting) + " levels deep"};
 
   Json doc;
