@@ -1,5 +1,5 @@
-#include "platform/core/JsonNesting.hpp"
 #include "platform/animation/AnimationJson.hpp"
+#include "platform/core/JsonNesting.hpp"
 
 #include <cmath>
 #include <fstream>

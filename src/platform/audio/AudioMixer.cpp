@@ -1,4 +1,3 @@
-#include "platform/core/JsonNesting.hpp"
 #include "platform/audio/AudioMixer.hpp"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/check.hpp"
+#include "platform/core/JsonNesting.hpp"
 
 namespace vl {
 
