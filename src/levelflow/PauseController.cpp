@@ -1,0 +1,161 @@
+#include "levelflow/PauseController.hpp"
+
+#include "platform/audio/AudioSource.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
+
+namespace vl {
+
+namespace {
+
+constexpr float kFixedStepAtScale1 = 0.02f;
+
+void show(const Ref<Object>& o) {
+  if (Object* obj = o.get()) obj->setActive(true);
+}
+
+void hide(const Ref<Object>& o) {
+  if (Object* obj = o.get(); obj && obj->activeSelf()) obj->setActive(false);
+}
+
+void setPitch(const Ref<AudioSource>& source, float pitch) {
+  if (AudioSource* s = source.get()) s->pitch = pitch;
+}
+
+}  // namespace
+
+void PauseController::start() {
+  Time& t = time();
+  t.setTimeScale(1.f);
+  t.setFixedDeltaTime(t.timeScale() * kFixedStepAtScale1);
+  isPaused = false;
+  // The listener pause outlives scenes; a level always begins with its sound running.
+  AudioListener::paused = false;
+  CloseAllPanels();
+}
+
+void PauseController::onDestroy() {
+  // Leaving a paused level (through the pause menu) must not keep the next
+  // scene silent.
+  if (isPaused) AudioListener::paused = false;
+}
+
+void PauseController::CloseAllPanels() {
+  for (const Ref<Object>* panel : {&PauseCanvas, &SettingsMenuCanvas, &SettingsGraphycsCanvas, &SettingsSoundsCanvas,
+                                   &SettingsControlsCanvas, &SettingsLanguageCanvas, &SettingsLanguageCanvasBackgr})
+    hide(*panel);
+}
+
+void PauseController::onPauseButtonClick() {
+  if (isPaused)
+    ResumeLevel();
+  else
+    PauseLevel();
+}
+
+void PauseController::PauseLevel() {
+  isPaused = true;
+  hide(Joystick);
+  hide(GameplayCanvas);
+  setPitch(MusicSinX, 0.8f);
+  AudioListener::paused = true;
+  CloseAllPanels();
+  show(PauseCanvas);
+  time().setTimeScale(0.f);
+}
+
+void PauseController::ResumeLevel() {
+  isPaused = false;
+  show(Joystick);
+  show(GameplayCanvas);
+  setPitch(MusicSinX, 1.f);
+  AudioListener::paused = false;
+  time().setTimeScale(1.f);
+  CloseAllPanels();
+}
+
+void PauseController::onSettingsMenuOpenButtonClick() {
+  CloseAllPanels();
+  show(SettingsMenuCanvas);
+}
+
+void PauseController::onSettingsMenuCloseButtonClick() { hide(SettingsMenuCanvas); }
+
+void PauseController::onSettingsGraphycsOpenButtonClick() {
+  CloseAllPanels();
+  show(SettingsGraphycsCanvas);
+}
+
+void PauseController::onSettingsGraphycsCloseButtonClick() {
+  show(SettingsMenuCanvas);
+  hide(SettingsGraphycsCanvas);
+}
+
+void PauseController::onSettingsSoundsOpenButtonClick() {
+  CloseAllPanels();
+  show(SettingsSoundsCanvas);
+}
+
+void PauseController::onSettingsSoundsCloseButtonClick() {
+  show(SettingsMenuCanvas);
+  hide(SettingsSoundsCanvas);
+}
+
+void PauseController::onSettingsControlsOpenButtonClick() {
+  CloseAllPanels();
+  show(SettingsControlsCanvas);
+}
+
+void PauseController::onSettingsControlsCloseButtonClick() {
+  show(SettingsMenuCanvas);
+  hide(SettingsControlsCanvas);
+}
+
+void PauseController::onSettingsLanguageOpenButtonClick() {
+  CloseAllPanels();
+  show(SettingsLanguageCanvas);
+  show(SettingsLanguageCanvasBackgr);
+}
+
+void PauseController::onSettingsLanguageCloseButtonClick() {
+  show(SettingsMenuCanvas);
+  hide(SettingsLanguageCanvas);
+  hide(SettingsLanguageCanvasBackgr);
+}
+
+void PauseController::SetRequest_LevelsWindow(const std::string& RequestLevelWindow) {
+  PrefStore& prefs = engine().prefs();
+  prefs.setString("RequestLevelWindow", RequestLevelWindow);
+  prefs.save();
+}
+
+void PauseController::reflect(TypeBuilder<PauseController>& t) {
+  using C = PauseController;
+  t.field("MusicSinX", &C::MusicSinX)
+      .field("Joystick", &C::Joystick)
+      .field("GameplayCanvas", &C::GameplayCanvas)
+      .field("PauseCanvas", &C::PauseCanvas)
+      .field("SettingsMenuCanvas", &C::SettingsMenuCanvas)
+      .field("SettingsGraphycsCanvas", &C::SettingsGraphycsCanvas)
+      .field("SettingsSoundsCanvas", &C::SettingsSoundsCanvas)
+      .field("SettingsControlsCanvas", &C::SettingsControlsCanvas)
+      .field("SettingsLanguageCanvasBackgr", &C::SettingsLanguageCanvasBackgr)
+      .field("SettingsLanguageCanvas", &C::SettingsLanguageCanvas)
+      .field("isPaused", &C::isPaused)
+      .op("onPauseButtonClick", &C::onPauseButtonClick)
+      .op("PauseLevel", &C::PauseLevel)
+      .op("ResumeLevel", &C::ResumeLevel)
+      .op("onSettingsMenuOpenButtonClick", &C::onSettingsMenuOpenButtonClick)
+      .op("onSettingsMenuCloseButtonClick", &C::onSettingsMenuCloseButtonClick)
+      .op("onSettingsGraphycsOpenButtonClick", &C::onSettingsGraphycsOpenButtonClick)
+      .op("onSettingsGraphycsCloseButtonClick", &C::onSettingsGraphycsCloseButtonClick)
+      .op("onSettingsSoundsOpenButtonClick", &C::onSettingsSoundsOpenButtonClick)
+      .op("onSettingsSoundsCloseButtonClick", &C::onSettingsSoundsCloseButtonClick)
+      .op("onSettingsControlsOpenButtonClick", &C::onSettingsControlsOpenButtonClick)
+      .op("onSettingsControlsCloseButtonClick", &C::onSettingsControlsCloseButtonClick)
+      .op("onSettingsLanguageOpenButtonClick", &C::onSettingsLanguageOpenButtonClick)
+      .op("onSettingsLanguageCloseButtonClick", &C::onSettingsLanguageCloseButtonClick)
+      .op("SetRequest_LevelsWindow", &C::SetRequest_LevelsWindow);
+}
+
+}  // namespace vl

@@ -1,0 +1,30 @@
+#include "platform/packages/CameraShake.hpp"
+
+#include "platform/app_services/Random.hpp"
+#include "platform/engine/Engine.hpp"
+
+namespace vl {
+
+void CameraShake::onEnable() { originalPos_ = object().localPosition(); }
+
+void CameraShake::update() {
+  if (shakeDuration > 0) {
+    object().setLocalPosition(originalPos_ + engine().random().insideUnitSphere() * shakeAmount);
+    shakeDuration -= time().deltaTime() * decreaseFactor;
+  } else {
+    shakeDuration = 0;
+    object().setLocalPosition(originalPos_);
+  }
+}
+
+void CameraShake::ResetPosition() { object().setLocalPosition(originalPos_); }
+
+void CameraShake::reflect(TypeBuilder<CameraShake>& t) {
+  t.field("shakeDuration", &CameraShake::shakeDuration)
+      .field("shakeAmount", &CameraShake::shakeAmount)
+      .field("decreaseFactor", &CameraShake::decreaseFactor)
+      .state("originalPos", &CameraShake::originalPos_)
+      .op("ResetPosition", &CameraShake::ResetPosition);
+}
+
+}  // namespace vl
