@@ -9,6 +9,8 @@
 #include "PeerWorld.hpp"
 #include "PhysicsDemo.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/packages/Packages.hpp"
+#include "player/Game.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/UiTouchLookPad.hpp"
 #include "platform/ui/VariableJoystick.hpp"
@@ -149,6 +151,8 @@ void registerAllComponents() {
   registerNavigationComponents();
   registerAnimationComponents();
   registerUiComponents();
+  registerPackageComponents();
+  registerGameComponents();
   registerPeerWorldComponents();
   registerPhysicsDemoComponents();
 }
