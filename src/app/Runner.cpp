@@ -8,6 +8,7 @@
 #include "Dump.hpp"
 #include "PeerWorld.hpp"
 #include "PhysicsDemo.hpp"
+#include "WindowRunner.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/packages/Packages.hpp"
 #include "player/Game.hpp"
@@ -26,6 +27,8 @@
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
+#include "platform/render/RenderAssets.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/scenes/SceneList.hpp"
 
 namespace vl {
@@ -151,6 +154,7 @@ void registerAllComponents() {
   registerNavigationComponents();
   registerAnimationComponents();
   registerUiComponents();
+  registerRenderComponents();
   registerPackageComponents();
   registerGameComponents();
   registerPeerWorldComponents();
@@ -160,6 +164,7 @@ void registerAllComponents() {
 void registerAllAssets(Assets& assets) {
   registerAudioAssets(assets);
   registerAnimationAssets(assets);
+  registerRenderAssets(assets);
 }
 
 int run(const Options& options, const char* argv0) {
@@ -170,17 +175,10 @@ int run(const Options& options, const char* argv0) {
     return 2;
   }
 
-  if (!options.headless && !options.listScenes && !options.validate) {
-    std::fprintf(stderr,
-                 "vaultline: the game window is not available in this build; "
-                 "run with --headless (see --help)\n");
-    return 1;
-  }
-
   EngineDef def;
   def.assetRoot = assets;
   def.dataDir = options.dataDir;
-  def.headless = true;
+  def.headless = options.headless || options.listScenes || options.validate;
   def.seed = options.seed;
   def.registerAssets = registerAllAssets;
   Engine engine(def);
@@ -227,6 +225,9 @@ int run(const Options& options, const char* argv0) {
     std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", sceneName.c_str());
     return 2;
   }
+
+  // The game window, and screenshots, which need GL to draw (WindowRunner.cpp).
+  if (!options.headless || !options.screenshot.empty()) return runWindow(options, engine);
 
   const std::uint64_t frames = options.frames.value_or(1);
   int scriptErrors = 0;

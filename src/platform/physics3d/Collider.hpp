@@ -9,6 +9,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/navigation/NavGeometrySource.hpp"
 #include "platform/physics3d/PhysicsTypes.hpp"
+#include "platform/render/RenderAssets.hpp"
 
 namespace vl {
 
@@ -41,6 +42,8 @@ class Collider : public Component, public NavGeometrySource {
  protected:
   /// The shape in the object's own units.
   virtual void describe(ColliderDef& def) const = 0;
+  /// What a mesh shape was made from (compared instead of the triangles).
+  virtual const void* shapeSource() const { return nullptr; }
 
  private:
   friend class PhysicsSystem;
@@ -51,7 +54,8 @@ class Collider : public Component, public NavGeometrySource {
   bool changedSinceCreated() const;
   ColliderId id_{};
   PhysicsPlacement synced_{};
-  ColliderDef made_{};  // the shape and flags it was made with
+  ColliderDef made_{};  // the shape and flags it was made with (without a mesh's triangles)
+  const void* madeSource_ = nullptr;
 };
 
 /// A box of `size` (own units, scaled by the object).
@@ -82,6 +86,19 @@ class CapsuleCollider : public Collider {
 
  protected:
   void describe(ColliderDef& def) const override;
+};
+
+/// A static triangle mesh from a model asset (scaled by the object); walls,
+/// ramps and rocks shaped like their model. Meshes never move with a body.
+class MeshCollider : public Collider {
+ public:
+  Asset<MeshAsset> mesh;
+  static void reflect(TypeBuilder<MeshCollider>& t);
+  void appendNavGeometry(NavMesh& navMesh) const override;
+
+ protected:
+  void describe(ColliderDef& def) const override;
+  const void* shapeSource() const override { return mesh.get(); }
 };
 
 /// Registers the collider, body and character capsule components.

@@ -42,6 +42,24 @@ void CapsuleCollider::describe(ColliderDef& def) const {
   def.height = height;
 }
 
+void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) { t.inherit<Collider>().field("mesh", &MeshCollider::mesh); }
+
+void MeshCollider::describe(ColliderDef& def) const {
+  def.shape = ShapeKind::Mesh;
+  def.vertices.clear();
+  def.indices.clear();
+  if (!mesh) return;
+  def.vertices = mesh->data.positions();
+  def.indices = mesh->data.indices;
+}
+
+void MeshCollider::appendNavGeometry(NavMesh& navMesh) const {
+  if (!walkable || isTrigger || !isActiveAndEnabled() || !mesh) return;
+  std::vector<Vec3> world;
+  for (const Vec3& p : mesh->data.positions()) world.push_back(object().transformPoint(p));
+  navMesh.addTriangles(world, mesh->data.indices);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   Rigidbody* rb = object().getComponentInParent<Rigidbody>();
   return rb && rb->isActiveAndEnabled() ? rb : nullptr;
@@ -52,22 +70,29 @@ void Collider::create() {
   PhysicsSystem& ps = scene().system<PhysicsSystem>();
   ColliderDef def;
   describe(def);
+  if (def.shape == ShapeKind::Mesh && def.indices.empty()) return;  // a mesh collider without its mesh
   def.center = center;
   def.isTrigger = isTrigger;
   def.layer = std::uint32_t(std::clamp(layer, 0, 31));
   def.placement = placementOf(object());
   def.user = PhysicsSystem::userOf(*this);
-  if (Rigidbody* rb = attachedRigidbody()) {
+  if (Rigidbody* rb = attachedRigidbody(); rb && def.shape != ShapeKind::Mesh) {
     rb->create();
     def.body = rb->id_;
   }
   id_ = ps.world().addCollider(def);
   synced_ = def.placement;
-  made_ = def;
+  def.vertices.clear();
+  def.indices.clear();
+  made_ = std::move(def);
+  madeSource_ = shapeSource();
   ps.add(*this);
 }
 
 bool Collider::changedSinceCreated() const {
+  if (made_.shape == ShapeKind::Mesh)
+    return shapeSource() != madeSource_ || center != made_.center || isTrigger != made_.isTrigger ||
+           std::uint32_t(std::clamp(layer, 0, 31)) != made_.layer;
   ColliderDef now;
   describe(now);
   return now.shape != made_.shape || now.halfExtents != made_.halfExtents || now.radius != made_.radius ||
@@ -389,6 +414,7 @@ void registerPhysics3DComponents() {
   r.add<BoxCollider>("BoxCollider");
   r.add<SphereCollider>("SphereCollider");
   r.add<CapsuleCollider>("CapsuleCollider");
+  r.add<MeshCollider>("MeshCollider");
   r.add<Rigidbody>("Rigidbody");
   r.add<CharacterController>("CharacterController");
 }

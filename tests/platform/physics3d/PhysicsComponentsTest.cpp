@@ -6,6 +6,7 @@
 #include "platform/physics3d/Collider.hpp"
 #include "platform/physics3d/PhysicsSystem.hpp"
 #include "platform/physics3d/Rigidbody.hpp"
+#include "platform/render/RenderAssets.hpp"
 
 namespace vl {
 namespace {
@@ -153,6 +154,31 @@ TEST_F(World, PlatformsMovedByCodeCarryTheCapsuleAndRaysFindColliders) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider->object().name(), "Player");  // the volume is not seen by default
   EXPECT_EQ(physics.overlapSphere(p->position(), 0.1f).size(), 1u);
+}
+
+}  // namespace
+}  // namespace vl
+
+namespace vl {
+namespace {
+
+TEST_F(World, AMeshColliderStopsRaysAndCarriesTheCapsuleLikeItsModel) {
+  assets.setRoot(VL_TEST_ASSETS);
+  registerRenderAssets(assets);
+  std::string error;
+  Asset<MeshAsset> wedge = assets.load<MeshAsset>("meshes/wedge.obj", error);
+  ASSERT_TRUE(wedge) << error;
+  scene.beginBuild();
+  Object* ramp = scene.createObject("Ramp");
+  ramp->setLocalScale({4, 4, 4});
+  ramp->addComponent<MeshCollider>()->mesh = wedge;
+  scene.endBuild({ramp});
+  auto hit = scene.system<PhysicsSystem>().raycast({0, 100, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->object().name(), "Ramp");
+  // Halfway up the 4-unit ramp's slope.
+  EXPECT_NEAR(hit->point.y, 2.f, 0.01f);
+  EXPECT_NEAR(hit->normal.z, -0.7071f, 0.01f);
 }
 
 }  // namespace

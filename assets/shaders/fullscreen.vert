@@ -1,0 +1,10 @@
+// One triangle that covers the screen, made from the vertex number alone:
+// corners (-1, -1), (3, -1) and (-1, 3).
+
+out vec2 vUv;
+
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}

@@ -1,0 +1,4 @@
+// The shadow pass writes depth only.
+
+void main() {
+}

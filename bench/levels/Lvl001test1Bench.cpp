@@ -1,0 +1,73 @@
+// One frame of lvl001test1 with the player walking and jumping: the level's
+// frame and physics calls, one 0.02 s physics step, the trigger reports, and
+// the late work (animation, audio state, interface layout). Goal: under
+// 0.2 ms on one core.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "GameWorld.hpp"
+#include "platform/physics3d/CharacterController.hpp"
+#include "player/Pure_FPP_Controller.hpp"
+
+namespace {
+
+// The player walks a 3 × 3 square beside the start, clear of the boost strip
+// and the crates, one side every 25 frames, and jumps every 30 frames, each
+// jump landing before the next. The path closes, so every stretch of the
+// benchmark sees the same work.
+struct Walker {
+  vl::test::GameWorld& w;
+  vl::InputName forward, sideways, jump;
+  std::uint64_t frame = 0;
+
+  explicit Walker(vl::test::GameWorld& world)
+      : w(world),
+        forward(world.input().name("Vertical")),
+        sideways(world.input().name("Horizontal")),
+        jump(world.input().name("Jump")) {}
+
+  void step() {
+    static constexpr float kSides[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    const auto& side = kSides[(frame / 25) % 4];
+    w.beginInput();
+    vl::Input& in = w.input();
+    in.setPlatformAxis(sideways, side[0]);
+    in.setPlatformAxis(forward, side[1]);
+    in.setPlatformButton(jump, frame % 30 == 0);
+    w.step();
+    ++frame;
+  }
+};
+
+void BM_Lvl001test1Frame(benchmark::State& state) {
+  vl::test::GameWorld w;
+  w.dt = 0.02;
+  if (!w.load("lvl001test1")) {
+    state.SkipWithError("lvl001test1 does not load");
+    return;
+  }
+  Walker walker(w);
+  // Settle on the ground and take the path once before measuring.
+  for (int i = 0; i < 200; ++i) walker.step();
+  vl::Object* player = w.scene->findWithTag("Player");
+  const auto* controller = player->getComponent<vl::Pure_FPP_Controller>();
+  const auto* capsule = player->getComponent<vl::CharacterController>();
+  std::int64_t airborne = 0;
+  for (auto _ : state) {
+    walker.step();
+    airborne += capsule->isGrounded() ? 0 : 1;
+  }
+  state.counters["airborne"] = double(airborne) / double(state.iterations());
+
+  // The figure only counts if the walk stayed on plain ground in its square.
+  const vl::Vec3 p = player->position();
+  if (p.x < -0.6f || p.x > 3.6f || p.z < -0.6f || p.z > 3.6f || controller->MoveSpeed != 6)
+    state.SkipWithError("the walk left its square");
+  state.counters["objects"] = double(w.scene->allObjects().size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_Lvl001test1Frame)->Unit(benchmark::kMicrosecond);

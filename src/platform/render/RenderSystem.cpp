@@ -1,0 +1,221 @@
+#include "platform/render/RenderSystem.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/Camera.hpp"
+#include "platform/render/DownsamplingEffect.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/PostProcessingEffect.hpp"
+#include "platform/render/RenderSettings.hpp"
+#include "platform/render/Renderer.hpp"
+
+namespace vl {
+
+ShadowQuality RenderSettings::shadowQuality = ShadowQuality::Hard;
+
+Renderer* RenderSystem::renderer_ = nullptr;
+// Epoch 0 is "no renderer yet"; each renderer set gets a new one, so copies
+// made for a renderer that has gone are recognised and dropped.
+std::uint64_t RenderSystem::epoch_ = 0;
+std::uint64_t RenderSystem::framesDrawn_ = 0;
+
+namespace {
+
+// A camera that is not the preferred kind may be replaced by a tagged one
+// shown later; looking again this often keeps the scene walk off most frames.
+constexpr double kCameraSearchInterval = 0.25;
+
+bool preferred(const Object& o) { return o.compareTag("MainCamera") || o.compareTag("fppCamera"); }
+
+}  // namespace
+
+RenderSystem::RenderSystem(Scene& scene) : SceneSystem(scene) {}
+
+RenderSystem::~RenderSystem() {
+  if (!renderer_ || gpuEpoch_ != epoch_) return;
+  for (const SharedMaterial& m : sharedMaterials_) renderer_->destroyMaterial(m.id);
+  for (MaterialId id : ownMaterials_) renderer_->destroyMaterial(id);
+  for (const SharedMesh& m : meshes_) renderer_->destroyMesh(m.id);
+}
+
+void RenderSystem::setRenderer(Renderer* renderer) {
+  if (renderer == renderer_) return;
+  renderer_ = renderer;
+  ++epoch_;
+}
+
+void RenderSystem::add(MeshRenderer& m) {
+  if (m.listIndex_ >= 0) return;
+  m.listIndex_ = int(renderers_.size());
+  renderers_.push_back(&m);
+}
+
+void RenderSystem::remove(MeshRenderer& m) {
+  if (m.listIndex_ < 0) return;
+  // Drawing order does not matter (the renderer sorts), so the last one fills the hole.
+  MeshRenderer* last = renderers_.back();
+  renderers_[std::size_t(m.listIndex_)] = last;
+  last->listIndex_ = m.listIndex_;
+  renderers_.pop_back();
+  m.listIndex_ = -1;
+}
+
+void RenderSystem::add(Light& l) {
+  // Lights keep the order they were shown in: the first one is drawn.
+  if (l.listIndex_ >= 0) return;
+  l.listIndex_ = 0;
+  lights_.push_back(&l);
+}
+
+void RenderSystem::remove(Light& l) {
+  if (l.listIndex_ < 0) return;
+  lights_.erase(std::remove(lights_.begin(), lights_.end(), &l), lights_.end());
+  l.listIndex_ = -1;
+}
+
+void RenderSystem::release(MeshRenderer& m) {
+  if (m.gpuOwnMaterial_ && renderer_ && m.gpuEpoch_ == epoch_ && gpuEpoch_ == epoch_) {
+    renderer_->destroyMaterial(m.gpuMaterial_);
+    ownMaterials_.erase(std::remove(ownMaterials_.begin(), ownMaterials_.end(), m.gpuMaterial_), ownMaterials_.end());
+  }
+  m.gpuOwnMaterial_ = false;
+  m.gpuMaterial_ = {};
+}
+
+Camera* RenderSystem::findCamera() const {
+  Camera* first = nullptr;
+  for (Object* o : scene().allObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    for (Camera* c : o->getComponents<Camera>()) {
+      if (!c->enabled()) continue;
+      if (preferred(*o)) return c;
+      if (!first) first = c;
+    }
+  }
+  return first;
+}
+
+Camera* RenderSystem::drawingCamera() {
+  Camera* c = camera_.get();
+  const double now = scene().time().unscaledTime();
+  const bool usable = c && c->isActiveAndEnabled();
+  if (!usable || (!cameraPreferred_ && now >= nextCameraSearch_)) {
+    c = findCamera();
+    camera_ = c;
+    cameraPreferred_ = c && preferred(c->object());
+    nextCameraSearch_ = now + kCameraSearchInterval;
+  }
+  return c;
+}
+
+SceneView RenderSystem::view() {
+  SceneView v;
+  v.camera = drawingCamera();
+  if (v.camera) {
+    const Object& o = v.camera->object();
+    v.frame.camera = {.position = o.position(),
+                      .rotation = o.rotation(),
+                      .fieldOfView = v.camera->fieldOfView,
+                      .nearPlane = v.camera->nearClipPlane,
+                      .farPlane = v.camera->farClipPlane};
+    if (auto* d = o.getComponent<DownsamplingEffect>(); d && d->enabled()) v.downsampling = true;
+    if (auto* p = o.getComponent<PostProcessingEffect>(); p && p->enabled()) {
+      v.postProcessing = true;
+      v.post = p->def();
+    }
+  } else {
+    v.frame.drawSky = false;
+  }
+  if (!lights_.empty()) v.frame.light = lights_.front()->def();
+  return v;
+}
+
+void RenderSystem::forgetStaleCopies() {
+  if (gpuEpoch_ == epoch_) return;
+  sharedMaterials_.clear();
+  meshes_.clear();
+  ownMaterials_.clear();
+  gpuEpoch_ = epoch_;
+}
+
+MaterialId RenderSystem::sharedMaterial(const MeshRenderer& m, Renderer& r) {
+  const MaterialAsset* asset = m.material.get();
+  for (const SharedMaterial& s : sharedMaterials_)
+    if (s.asset.get() == asset && s.color == m.color) return s.id;
+  // The asset is held so its address cannot come back as a different material.
+  sharedMaterials_.push_back({m.material.shared(), m.color, r.createMaterial(m.instance_)});
+  return sharedMaterials_.back().id;
+}
+
+MeshId RenderSystem::meshFor(const std::shared_ptr<MeshAsset>& asset, Renderer& r) {
+  for (const SharedMesh& s : meshes_)
+    if (s.asset == asset) return s.id;
+  meshes_.push_back({asset, r.createMesh(asset->data)});
+  return meshes_.back().id;
+}
+
+void RenderSystem::prepare(MeshRenderer& m, Renderer& r) {
+  if (m.gpuEpoch_ != epoch_) {
+    m.gpuEpoch_ = epoch_;
+    m.gpuMesh_ = {};
+    m.gpuMaterial_ = {};
+    m.gpuOwnMaterial_ = false;
+  }
+  if (!m.gpuMesh_.valid()) m.gpuMesh_ = m.mesh ? meshFor(m.mesh.shared(), r) : r.builtinMesh(m.builtin_);
+  if (!m.ownMaterial_) {
+    if (!m.gpuMaterial_.valid()) m.gpuMaterial_ = sharedMaterial(m, r);
+    return;
+  }
+  if (!m.gpuOwnMaterial_) {
+    m.gpuMaterial_ = r.createMaterial(m.instance_);
+    m.gpuOwnMaterial_ = true;
+    m.gpuRevision_ = m.revision_;
+    ownMaterials_.push_back(m.gpuMaterial_);
+  } else if (m.gpuRevision_ != m.revision_) {
+    r.setMaterialColor(m.gpuMaterial_, m.instance_.color);
+    r.setMainTextureOffset(m.gpuMaterial_, m.instance_.mainTextureOffset);
+    r.setMainTextureScale(m.gpuMaterial_, m.instance_.mainTextureScale);
+    r.setMaterialEmissive(m.gpuMaterial_, m.instance_.emissive);
+    m.gpuRevision_ = m.revision_;
+  }
+}
+
+void RenderSystem::lateFrame() {
+  Renderer* r = renderer_;
+  if (!r) return;
+  forgetStaleCopies();
+  SceneView v = view();
+  r->setShadowQuality(RenderSettings::shadowQuality);
+  r->setPostProcessing(v.postProcessing);
+  if (v.postProcessing) r->setPostProcess(v.post);
+  auto* downsampling = v.downsampling ? v.camera->object().getComponent<DownsamplingEffect>() : nullptr;
+  if (downsampling)
+    downsampling->drive(*r, v.frame.camera.position, v.frame.camera.rotation);
+  else
+    r->setRenderScale(1.f);
+
+  r->beginFrame(v.frame);
+  if (v.camera) {
+    for (MeshRenderer* m : renderers_) {
+      prepare(*m, *r);
+      r->submit(m->gpuMesh_, m->gpuMaterial_, m->object().localToWorld());
+    }
+  }
+  r->endFrame();
+  ++framesDrawn_;
+}
+
+void registerRenderComponents() {
+  static const bool once = [] {
+    TypeRegistry& t = TypeRegistry::instance();
+    t.add<MeshRenderer>("MeshRenderer");
+    t.add<Light>("Light");
+    t.add<DownsamplingEffect>("DownsamplingEffect");
+    t.add<PostProcessingEffect>("PostProcessingEffect");
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace vl

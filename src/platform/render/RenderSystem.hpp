@@ -1,0 +1,115 @@
+#pragma once
+// Drawing of one scene. When the run has a renderer (the window loop sets
+// it; headless runs have none), every frame after the late calls the system
+// hands the renderer the drawing camera, the light, the camera's effects, the
+// global shadow quality and every shown mesh renderer, and draws the frame.
+// Without a renderer nothing at all happens.
+//
+// The drawing camera is the first shown, enabled Camera tagged "MainCamera"
+// or "fppCamera", else the first shown, enabled one. Its object may carry a
+// DownsamplingEffect (render scale) and a PostProcessingEffect (on while
+// enabled; off without one). A scene without a camera is cleared to black,
+// with the interface still drawn over it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Scene.hpp"
+#include "platform/render/RenderTypes.hpp"
+
+namespace vl {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class Renderer;
+struct MaterialAsset;
+struct MeshAsset;
+
+/// The renderer state a frame is drawn with, before the renderer sees it.
+struct SceneView {
+  /// The drawing camera; null when the scene has none shown.
+  Camera* camera = nullptr;
+  /// Camera, light and sky.
+  FrameDef frame{};
+  /// The render scales of the camera's downsampling effect; 1 without one.
+  bool downsampling = false;
+  /// Post-processing runs: the camera's effect is shown and enabled.
+  bool postProcessing = false;
+  /// Its settings (the defaults without one).
+  PostProcessDef post{};
+};
+
+/// The drawing of one scene's mesh renderers.
+class RenderSystem : public SceneSystem {
+ public:
+  explicit RenderSystem(Scene& scene);
+  ~RenderSystem() override;
+
+  /// The renderer every scene draws with; null (the start value) draws
+  /// nothing. The app sets it when its window is open and clears it before
+  /// the renderer goes; drawing copies made for an earlier renderer are then
+  /// forgotten, never used.
+  static void setRenderer(Renderer* renderer);
+  static Renderer* renderer() { return renderer_; }
+  /// Frames drawn by every scene so far (the app draws a frame itself when
+  /// none was).
+  static std::uint64_t framesDrawn() { return framesDrawn_; }
+
+  /// The drawing camera as the rules above choose it; null when there is none.
+  Camera* drawingCamera();
+  /// What the next frame would be drawn with; runs headless too.
+  SceneView view();
+  /// Mesh renderers shown and enabled now.
+  std::size_t rendererCount() const { return renderers_.size(); }
+
+  /// Draws the frame when there is a renderer.
+  void lateFrame() override;
+
+  // Registration by the components.
+  void add(MeshRenderer& renderer);
+  void remove(MeshRenderer& renderer);
+  /// Frees a renderer's own drawing material (it is being destroyed).
+  void release(MeshRenderer& renderer);
+  void add(Light& light);
+  void remove(Light& light);
+
+ private:
+  struct SharedMaterial {
+    std::shared_ptr<MaterialAsset> asset;
+    Color color;
+    MaterialId id;
+  };
+  struct SharedMesh {
+    std::shared_ptr<MeshAsset> asset;
+    MeshId id;
+  };
+
+  Camera* findCamera() const;
+  void forgetStaleCopies();
+  void prepare(MeshRenderer& m, Renderer& r);
+  MaterialId sharedMaterial(const MeshRenderer& m, Renderer& r);
+  MeshId meshFor(const std::shared_ptr<MeshAsset>& asset, Renderer& r);
+
+  static Renderer* renderer_;
+  static std::uint64_t epoch_;
+  static std::uint64_t framesDrawn_;
+
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Light*> lights_;
+  Ref<Camera> camera_;
+  bool cameraPreferred_ = false;
+  double nextCameraSearch_ = 0;
+
+  // Drawing copies, made under renderer epoch gpuEpoch_.
+  std::uint64_t gpuEpoch_ = 0;
+  std::vector<SharedMaterial> sharedMaterials_;
+  std::vector<SharedMesh> meshes_;
+  std::vector<MaterialId> ownMaterials_;
+};
+
+/// Registers MeshRenderer, Light, DownsamplingEffect and PostProcessingEffect.
+void registerRenderComponents();
+
+}  // namespace vl
