@@ -239,6 +239,7 @@ int runWindow(const Options& options, Engine& engine) {
   const std::uint64_t frameLimit = options.frames.value_or(screenshot ? 1 : 0);
   std::vector<FrameRecord> records;
   bool mouseCaptured = false;
+  bool shot = false;
   int exitCode = 0;
   Clock::time_point last = Clock::now();
 
@@ -284,9 +285,12 @@ int runWindow(const Options& options, Engine& engine) {
       renderer->beginFrame({.drawSky = false});
       renderer->endFrame();
     }
-    if (screenshot && n + 1 == frameLimit && !renderer->writePng(options.screenshot, &error)) {
-      std::fprintf(stderr, "vaultline: %s\n", error.c_str());
-      exitCode = 1;
+    if (screenshot && n + 1 == frameLimit) {
+      shot = true;
+      if (!renderer->writePng(options.screenshot, &error)) {
+        std::fprintf(stderr, "vaultline: %s\n", error.c_str());
+        exitCode = 1;
+      }
     }
     window->swap();
     if (options.timings) {
@@ -294,6 +298,12 @@ int runWindow(const Options& options, Engine& engine) {
       records.push_back({std::chrono::duration<double>(Clock::now() - now).count(), s.cpuMs, s.drawCalls,
                          s.shadowDrawCalls});
     }
+  }
+  if (screenshot && !shot) {
+    std::fprintf(stderr, "vaultline: the run ended after %llu frames, before the screenshot at frame %llu\n",
+                 static_cast<unsigned long long>(engine.time().frameCount()),
+                 static_cast<unsigned long long>(frameLimit));
+    exitCode = 1;
   }
   if (options.timings) std::fputs(timingReport(records, window->drawableSize()).c_str(), stdout);
   if (!options.dump.empty() && !writeDump(engine, options.dump, error)) {

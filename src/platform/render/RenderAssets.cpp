@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/render/ObjLoader.hpp"
+#include "platform/core/JsonNesting.hpp"
 
 namespace vl {
 
@@ -17,27 +18,7 @@ using Json = nlohmann::json;
 // Material files are flat; anything deeper than this is not one.
 constexpr int kMaxDepth = 8;
 
-bool tooDeep(std::string_view text) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
+bool tooDeep(std::string_view text) { return !jsonNestingWithin(text, kMaxDepth); }
 
 bool numbers(const Json& j, std::size_t minCount, std::size_t maxCount, float* out) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
