@@ -142,6 +142,27 @@ TEST_F(Screenshot, TheRenderTestSceneShowsSkyAboveAndGroundBelow) {
   EXPECT_GT(lava.x, lava.z + 80.f);
 }
 
+TEST_F(Screenshot, TheTestLevelShowsSkyGroundAndTheInPlayInterface) {
+  const fs::path png = fs::path("screenshots") / "lvl001test1.png";
+  fs::remove(png);
+  Options o = options(png);
+  o.scene = "lvl001test1";
+  o.frames = 5;
+  ASSERT_EQ(run(o, "vaultline"), 0);
+  Image p = read(png);
+  ASSERT_EQ(p.width, kWidth);
+  Vec3 sky = mean(p, kWidth / 4, 0, kWidth * 3 / 4, kHeight / 10);
+  EXPECT_GT(sky.z, sky.x + 20.f) << "sky blue at the top";
+  Vec3 ground = mean(p, 0, kHeight - kHeight / 12, kWidth / 4, kHeight);
+  EXPECT_LT(luminance(ground), luminance(sky)) << "ground at the bottom";
+  // The on-screen joystick's pale handle sits in the lower left, brighter
+  // than the ground around it; the pause button in the top right corner.
+  Vec3 handle = mean(p, kWidth * 13 / 100, kHeight * 72 / 100, kWidth * 15 / 100, kHeight * 78 / 100);
+  EXPECT_GT(luminance(handle), luminance(ground) + 40.f) << "the joystick is drawn";
+  Vec3 corner = mean(p, kWidth * 91 / 100, kHeight * 4 / 100, kWidth * 97 / 100, kHeight * 15 / 100);
+  EXPECT_GT(std::abs(luminance(corner) - luminance(sky)), 20.f) << "the pause button is drawn";
+}
+
 TEST_F(Screenshot, ShadowsAndPostProcessingChangeThePicture) {
   Image base = shoot("RenderTest_shadows_post", true, true);
   Image noShadows = shoot("RenderTest_no_shadows", false, true);

@@ -138,13 +138,14 @@ TEST(SceneFile, ParseOnAWorkerThreadMakesNoEntityAndBuildsLaterOnTheMainThread) 
   EXPECT_NE(again[0], roots[0]);
 }
 
-TEST(SceneFile, TheGamesSceneListStartsWithTheEngineTestScene) {
+TEST(SceneFile, TheGamesSceneListStartsWithThePlayableTestLevel) {
   SceneWorld w(VL_TEST_ASSETS);
   SceneListLoad list = SceneList::load(w.assets);
   ASSERT_TRUE(list) << ::testing::PrintToString(list.errors);
   ASSERT_TRUE(list.list.at(0));
-  EXPECT_EQ(list.list.at(0)->name, "EngineTest");
-  EXPECT_EQ(list.list.at(0)->file, "scenes/EngineTest.json");
+  EXPECT_EQ(list.list.at(0)->name, "lvl001test1");
+  EXPECT_EQ(list.list.at(0)->file, "scenes/lvl001test1.json");
+  EXPECT_EQ(list.list.indexOf("EngineTest"), 1);
 }
 
 }  // namespace
