@@ -33,13 +33,13 @@ OGG_QUALITY=3
 synth() {
   local out="$1" channels="$2"
   shift 2
-  local spec=()
+  local synth_args=()
   while (($#)) && [[ "$1" != -- ]]; do
-    spec+=("$1")
+    synth_args+=("$1")
     shift
   done
   (($#)) && shift
-  "${SOX[@]}" -r "$SYNTH_RATE" -c "$channels" -n -b 16 "$out" synth "${spec[@]}" gain -12 "$@" remix - rate "$RATE"
+  "${SOX[@]}" -r "$SYNTH_RATE" -c "$channels" -n -b 16 "$out" synth "${synth_args[@]}" gain -12 "$@" remix - rate "$RATE"
 }
 
 # fx IN OUT EFFECTS...: runs effects over a clip.

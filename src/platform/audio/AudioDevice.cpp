@@ -136,8 +136,8 @@ struct AudioDevice::Impl {
     slotOfVoice.reserve(slots.size());
     pending.reserve(slots.size());
 
-    const ALCchar* spec = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    name = spec ? spec : "default";
+    const ALCchar* specifier = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    name = specifier ? specifier : "default";
     info("audio: sound output on \"" + name + "\" with " + std::to_string(slots.size()) + " voices");
   }
 
