@@ -227,4 +227,22 @@ bool readColor(const Json& j, Color& out) {
   return true;
 }
 
+std::optional<std::filesystem::path> readAssetJson(const Assets& assets, const std::string& relative,
+                                                   const std::string& source, const char* missing, Json& out,
+                                                   std::vector<std::string>& errors) {
+  std::string why;
+  auto file = assets.resolve(relative, why);
+  if (!file) {
+    errors.push_back(source + ": " + why);
+    return std::nullopt;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*file, ec)) {
+    errors.push_back(source + ": " + missing);
+    return std::nullopt;
+  }
+  if (!readJsonFile(*file, source, out, errors)) return std::nullopt;
+  return file;
+}
+
 }  // namespace vl::scene_detail

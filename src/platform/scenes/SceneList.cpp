@@ -17,19 +17,8 @@ SceneListLoad SceneList::load(const Assets& assets, const std::string& relative)
   SceneListLoad r;
   const std::string source = displayName(assets, relative);
   r.list.source_ = source;
-  std::string why;
-  auto file = assets.resolve(relative, why);
-  if (!file) {
-    r.errors.push_back(source + ": " + why);
-    return r;
-  }
-  std::error_code ec;
-  if (!fs::is_regular_file(*file, ec)) {
-    r.errors.push_back(source + ": the scene list does not exist");
-    return r;
-  }
   Json j;
-  if (!scene_detail::readJsonFile(*file, source, j, r.errors)) return r;
+  if (!scene_detail::readAssetJson(assets, relative, source, "the scene list does not exist", j, r.errors)) return r;
   if (!j.is_array()) {
     r.errors.push_back(source + ": expected an array of scenes [{\"name\": ..., \"file\": ...}], got " + quote(j));
     return r;
@@ -67,6 +56,8 @@ SceneListLoad SceneList::load(const Assets& assets, const std::string& relative)
                          std::to_string(same - entries.begin()) + "]");
       continue;
     }
+    std::string why;
+    std::error_code ec;
     auto sceneFile = assets.resolve(entry.file, why);
     if (!sceneFile)
       r.errors.push_back(where + " file: " + why);

@@ -562,19 +562,9 @@ bool FileParser::loadAsset(const std::string& kind, const std::string& path, con
 SceneParse parseFile(Assets& assets, const std::string& relative, FileKind kind) {
   SceneParse r;
   const std::string source = displayName(assets, relative);
-  std::string why;
-  auto file = assets.resolve(relative, why);
-  if (!file) {
-    r.errors.push_back(source + ": " + why);
-    return r;
-  }
-  std::error_code ec;
-  if (!fs::is_regular_file(*file, ec)) {
-    r.errors.push_back(source + ": the file does not exist");
-    return r;
-  }
   Json j;
-  if (!readJsonFile(*file, source, j, r.errors)) return r;
+  auto file = readAssetJson(assets, relative, source, "the file does not exist", j, r.errors);
+  if (!file) return r;
   FileParser parser(assets, source);
   if (kind == FileKind::Template) {
     OpenTemplateGuard open(*file, relative);

@@ -4,6 +4,7 @@
 // templates. Not for use outside this folder.
 
 #include <filesystem>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@ bool parseJsonText(const std::string& text, const std::string& source, Json& out
 /// Reads and parses a JSON file (see parseJsonText).
 bool readJsonFile(const std::filesystem::path& file, const std::string& source, Json& out,
                   std::vector<std::string>& errors);
+
+/// Resolves a file under the asset root and reads its JSON: the file's path,
+/// or nothing and an error line ("<source>: <why>"; `missing` says what is not
+/// there) when it cannot be read.
+std::optional<std::filesystem::path> readAssetJson(const Assets& assets, const std::string& relative,
+                                                   const std::string& source, const char* missing, Json& out,
+                                                   std::vector<std::string>& errors);
 
 /// A JSON value as an error message quotes it, shortened when long.
 std::string quote(const Json& j);

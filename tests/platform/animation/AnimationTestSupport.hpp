@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempAssets.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/log.hpp"
@@ -109,32 +110,6 @@ inline void registerTestTypes() {
   (void)once;
 }
 
-/// A temporary folder named "assets" (so messages read "assets/…"), removed at the end.
-class TempAssets {
- public:
-  TempAssets() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vl-anim-XXXXXX").string();
-    base_ = mkdtemp(pattern.data());
-    root_ = base_ / "assets";
-    std::filesystem::create_directories(root_);
-  }
-  ~TempAssets() {
-    std::error_code ec;
-    std::filesystem::remove_all(base_, ec);
-  }
-  TempAssets(const TempAssets&) = delete;
-  TempAssets& operator=(const TempAssets&) = delete;
-
-  const std::filesystem::path& root() const { return root_; }
-  void write(const std::string& relative, const std::string& text) const {
-    std::filesystem::path file = root_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-
- private:
-  std::filesystem::path base_, root_;
-};
 
 /// A bare scene whose assets live under root, with the animation kinds.
 struct AnimWorld {
