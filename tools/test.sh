@@ -9,7 +9,7 @@ flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
 if [ "${1:-}" = "--sanitize" ]; then
   # Lightly optimised: quicker to build, and the sanitizers' reports keep their lines.
   build=build-asan
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DVL_SANITIZE=ON -DVL_BUILD_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DVL_SANITIZE=ON -DVL_BUILD_BENCH=OFF)
 fi
 
 bash tools/setup.sh
