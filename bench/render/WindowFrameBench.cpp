@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "GameWorld.hpp"
 #include "Runner.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
@@ -28,13 +29,7 @@ namespace {
 void BM_RenderTestFrame(benchmark::State& state) {
   const bool shadows = state.range(0) != 0;
   const bool post = state.range(1) != 0;
-  registerAllComponents();
-  EngineDef def;
-  def.assetRoot = VL_TEST_ASSETS;
-  def.memoryPrefs = true;
-  def.echoLog = false;
-  def.registerAssets = registerAllAssets;
-  Engine engine(def);
+  Engine engine(test::GameWorld::def());
   if (!engine.scenes().loadNow("RenderTest")) {
     state.SkipWithError("the RenderTest scene does not load");
     return;

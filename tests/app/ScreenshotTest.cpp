@@ -12,6 +12,7 @@
 #include <set>
 
 #include "../platform/render/RenderTestSupport.hpp"
+#include "GameWorld.hpp"
 #include "Runner.hpp"
 #include "WindowRunner.hpp"
 #include "platform/core/Scene.hpp"
@@ -94,13 +95,7 @@ class Screenshot : public ::testing::Test {
   // The RenderTest scene drawn by the window loop with the global shadow
   // quality and the camera's post-processing effect as asked.
   Image shoot(const std::string& name, bool shadows, bool post) {
-    registerAllComponents();
-    EngineDef def;
-    def.assetRoot = VL_TEST_ASSETS;
-    def.memoryPrefs = true;
-    def.echoLog = false;
-    def.registerAssets = registerAllAssets;
-    Engine engine(def);
+    Engine engine(test::GameWorld::def());
     EXPECT_TRUE(engine.scenes().loadNow("RenderTest"));
     Object* camera = engine.scene()->findWithTag("MainCamera");
     EXPECT_NE(camera, nullptr);
@@ -223,13 +218,7 @@ class WindowEvents : public Screenshot {
 TEST_F(WindowEvents, EscapeAndTheGamepadsStartPressThePauseAndClosingQuits) {
   static const bool registered = (TypeRegistry::instance().add<PauseProbe>("PauseProbe"), true);
   (void)registered;
-  registerAllComponents();
-  EngineDef def;
-  def.assetRoot = VL_TEST_ASSETS;
-  def.memoryPrefs = true;
-  def.echoLog = false;
-  def.registerAssets = registerAllAssets;
-  Engine engine(def);
+  Engine engine(test::GameWorld::def());
   Scene& scene = engine.scenes().replaceWithEmpty("Pause");
   scene.createObject("Camera")->addComponent<Camera>();
   auto* probe = scene.createObject("PauseMenu")->addComponent<PauseProbe>();

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ExpectVec.hpp"
 #include "TestWorld.hpp"
 
 namespace vl {
 namespace {
 
-void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::expectNear;
 
 TEST(Placement, EulerAnglesRoundTripInZThenXThenYOrder) {
   const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 90.5f, 1}, {45, 270, 180}, {0, 359, 0}, {89, 10, 0}};

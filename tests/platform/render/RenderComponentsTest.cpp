@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "ExpectVec.hpp"
 #include "RenderSceneSupport.hpp"
 #include "platform/render/DownsamplingEffect.hpp"
 #include "platform/render/Light.hpp"
@@ -14,12 +15,6 @@
 
 namespace vl::test {
 namespace {
-
-void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 TEST(MaterialFile, ReadsEveryKeyAndLeavesTheRestAtTheirDefaults) {
   Assets assets(VL_TEST_ASSETS);

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "ExpectVec.hpp"
 #include "SceneTestSupport.hpp"
 #include "platform/scenes/SceneList.hpp"
 
@@ -12,14 +13,9 @@ using test::SceneWorld;
 using test::TestCamera;
 using test::TestLight;
 using test::TestMover;
+using test::expectNear;
 
 const char* const kData = VL_TEST_DATA "/data/assets";
-
-void expectNear(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 TEST(SceneFile, GoodSceneBuildsTheTreeWithPlacementsTagsAndActiveFlags) {
   SceneWorld w(kData);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ExpectVec.hpp"
 #include "SceneTestSupport.hpp"
 
 namespace vl {
@@ -9,14 +10,9 @@ using test::SceneWorld;
 using test::TestCamera;
 using test::TestMover;
 using test::TestSpawner;
+using test::expectNear;
 
 const char* const kData = VL_TEST_DATA "/data/assets";
-
-void expectNear(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 TEST(Template, InstantiatePlacesACopyInTheWorldWhoseReferencesStayInsideIt) {
   SceneWorld w(kData);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "ExpectVec.hpp"
 #include "GameWorld.hpp"
 #include "hazards/TrapTrigger.hpp"
 #include "levelflow/NoticeController.hpp"
@@ -51,12 +52,6 @@ T stateOf(const Component& c, const std::string& name) {
   if (!f) return T{};
   const Value v = f->get(c);
   return v.template as<T>();
-}
-
-inline void expectNear(Vec3 got, Vec3 want, float eps = 1e-4f) {
-  EXPECT_NEAR(got.x, want.x, eps);
-  EXPECT_NEAR(got.y, want.y, eps);
-  EXPECT_NEAR(got.z, want.z, eps);
 }
 
 /// Euler angles compared as rotations (0 and 360 are the same angle).
