@@ -76,13 +76,12 @@ bool runCall(Engine& engine, const std::string& file, const ScriptCall& call) {
   if (!scene) return fail("no scene is running");
   Object* o = scene->findPath(call.objectPath);
   if (!o) return fail("there is no object " + call.objectPath + " in scene " + scene->name());
-  Component* target = nullptr;
-  for (const auto& c : o->components())
-    if (c->type().name == call.component) target = c.get();
-  if (!target) return fail(call.objectPath + " has no " + call.component + " component");
-  const OperationInfo* op = target->type().operation(call.operation);
-  if (!op) return fail(call.component + " has no operation " + call.operation);
-  target->call(call.operation, argumentValue(call.argument, *scene));
+  // The same call an interface control makes: the first component of that type.
+  CallBinding binding{Ref<Object>(o), call.component, call.operation, {}};
+  Value arg = argumentValue(call.argument, *scene);
+  if (!arg.isNone()) binding.argument.push_back(std::move(arg));
+  std::string error;
+  if (!invokeBinding(binding, Value(), &error)) return fail(error);
   return true;
 }
 
