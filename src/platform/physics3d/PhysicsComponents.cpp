@@ -375,6 +375,16 @@ void PhysicsSystem::deliver(Component* to, Component* other, TriggerPhase phase)
   }
 }
 
+// The volume's object hears first, then the other collider's, if both still exist.
+void PhysicsSystem::deliverPair(std::uint64_t triggerUser, std::uint64_t otherUser, TriggerPhase phase) {
+  Component* trigger = componentOf(triggerUser);
+  Component* other = componentOf(otherUser);
+  if (!trigger || !other) return;
+  Ref<Component> triggerRef(trigger), otherRef(other);
+  deliver(trigger, other, phase);
+  if (triggerRef && otherRef) deliver(otherRef.get(), triggerRef.get(), phase);
+}
+
 void PhysicsSystem::dispatchTriggers() {
   std::vector<TriggerEvent> events = world_.triggerEvents();
   for (const TriggerEvent& e : events) {
@@ -384,12 +394,7 @@ void PhysicsSystem::dispatchTriggers() {
     if (e.phase == TriggerPhase::Enter) overlapping_.insert(pair);
     else if (!overlapping_.count(pair)) continue;
     if (e.phase == TriggerPhase::Exit) overlapping_.erase(pair);
-    Component* trigger = componentOf(e.triggerUser);
-    Component* other = componentOf(e.otherUser);
-    if (!trigger || !other) continue;
-    Ref<Component> triggerRef(trigger), otherRef(other);
-    deliver(trigger, other, e.phase);
-    if (triggerRef && otherRef) deliver(otherRef.get(), triggerRef.get(), e.phase);
+    deliverPair(e.triggerUser, e.otherUser, e.phase);
   }
 }
 
@@ -400,12 +405,7 @@ void PhysicsSystem::leaving(const Component& c) {
     if (p.first == user || p.second == user) pairs.push_back(p);
   for (const auto& p : pairs) {
     overlapping_.erase(p);
-    Component* trigger = componentOf(p.first);
-    Component* other = componentOf(p.second);
-    if (!trigger || !other) continue;
-    Ref<Component> triggerRef(trigger), otherRef(other);
-    deliver(trigger, other, TriggerPhase::Exit);
-    if (triggerRef && otherRef) deliver(otherRef.get(), triggerRef.get(), TriggerPhase::Exit);
+    deliverPair(p.first, p.second, TriggerPhase::Exit);
   }
 }
 

@@ -68,6 +68,7 @@ class PhysicsSystem : public SceneSystem {
   void remove(Rigidbody& b) { std::erase(bodies_, &b); }
   void dispatchTriggers();
   static void deliver(Component* to, Component* other, TriggerPhase phase);
+  static void deliverPair(std::uint64_t triggerUser, std::uint64_t otherUser, TriggerPhase phase);
 
   PhysicsWorld world_;
   std::vector<Collider*> colliders_;
