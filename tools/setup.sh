@@ -10,7 +10,7 @@ packages=(
   libopenal-dev libsndfile1-dev
   nlohmann-json3-dev libglm-dev libstb-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core sox
+  fonts-dejavu-core sox clang-format
 )
 
 missing=()

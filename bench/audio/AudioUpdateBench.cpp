@@ -36,9 +36,11 @@ struct Scene {
     auto clip = toneClip(1.0);
     sources.reserve(kSources);
     for (int i = 0; i < kSources; ++i) {
-      sources.push_back(AudioSourceState(
-          {.clip = clip, .volume = 0.5f, .pitch = 1.f + 0.01f * float(i), .loop = true,
-           .output = AudioMixerGroup::find(mixer, "Sounds")}));
+      sources.push_back(AudioSourceState({.clip = clip,
+                                          .volume = 0.5f,
+                                          .pitch = 1.f + 0.01f * float(i),
+                                          .loop = true,
+                                          .output = AudioMixerGroup::find(mixer, "Sounds")}));
       sources.back().play();
       list.push_back(&sources.back());
     }

@@ -35,7 +35,8 @@ void BM_RenderTestFrame(benchmark::State& state) {
     return;
   }
   std::string error;
-  auto window = Window::create({.width = 1280, .height = 720, .resizable = false, .vsync = false, .highDpi = false}, &error);
+  auto window =
+      Window::create({.width = 1280, .height = 720, .resizable = false, .vsync = false, .highDpi = false}, &error);
   if (!window) {
     state.SkipWithError(("no window: " + error).c_str());
     return;

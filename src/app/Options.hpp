@@ -17,10 +17,10 @@ struct Options {
   bool validate = false;
   bool headless = false;
   bool fullscreen = false;
-  bool timings = false;              ///< print frame-time figures at the end
-  std::string scene;                 ///< empty: the first scene of the scene list
+  bool timings = false;                 ///< print frame-time figures at the end
+  std::string scene;                    ///< empty: the first scene of the scene list
   std::optional<std::uint64_t> frames;  ///< stop after this many frames
-  double dt = 1.0 / 60.0;            ///< headless frame time, seconds
+  double dt = 1.0 / 60.0;               ///< headless frame time, seconds
   std::uint64_t seed = 1;
   std::filesystem::path input;       ///< input script
   std::filesystem::path dataDir;     ///< preferences and logs

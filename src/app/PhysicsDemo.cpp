@@ -70,7 +70,9 @@ class DemoAttractor : public Component {
     }
   }
   static void reflect(TypeBuilder<DemoAttractor>& t) {
-    t.field("radius", &DemoAttractor::radius).field("force", &DemoAttractor::force).state("pulled", &DemoAttractor::pulled);
+    t.field("radius", &DemoAttractor::radius)
+        .field("force", &DemoAttractor::force)
+        .state("pulled", &DemoAttractor::pulled);
   }
 
  private:
@@ -86,7 +88,9 @@ class DemoCounter : public Component {
   }
   void onTriggerExit(Component&) override { ++exits; }
   static void reflect(TypeBuilder<DemoCounter>& t) {
-    t.state("entries", &DemoCounter::entries).state("exits", &DemoCounter::exits).state("lastTag", &DemoCounter::lastTag);
+    t.state("entries", &DemoCounter::entries)
+        .state("exits", &DemoCounter::exits)
+        .state("lastTag", &DemoCounter::lastTag);
   }
 
  private:

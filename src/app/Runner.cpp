@@ -1,8 +1,8 @@
 #include "Runner.hpp"
 
-#include <cstdio>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "Dump.hpp"
@@ -10,26 +10,26 @@
 #include "PhysicsDemo.hpp"
 #include "WindowRunner.hpp"
 #include "platform/animation/Animator.hpp"
-#include "platform/packages/Packages.hpp"
-#include "player/Game.hpp"
-#include "platform/ui/UiSystem.hpp"
-#include "platform/ui/UiTouchLookPad.hpp"
-#include "platform/ui/VariableJoystick.hpp"
-#include "platform/navigation/NavigationComponents.hpp"
-#include "platform/physics2d/Physics2DComponents.hpp"
-#include "platform/physics3d/Collider.hpp"
-#include "platform/core/Registry.hpp"
-#include "platform/core/Scene.hpp"
 #include "platform/app_services/AppServices.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
+#include "platform/navigation/NavigationComponents.hpp"
+#include "platform/packages/Packages.hpp"
+#include "platform/physics2d/Physics2DComponents.hpp"
+#include "platform/physics3d/Collider.hpp"
 #include "platform/render/RenderAssets.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/scenes/SceneList.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "platform/ui/UiTouchLookPad.hpp"
+#include "platform/ui/VariableJoystick.hpp"
+#include "player/Game.hpp"
 
 namespace vl {
 

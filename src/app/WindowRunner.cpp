@@ -1,7 +1,5 @@
 #include "WindowRunner.hpp"
 
-#include "Dump.hpp"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Dump.hpp"
 #include "platform/app_services/AppServices.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -102,9 +101,7 @@ class InputBridge : public EventSink {
     }
   }
   void onGamepadAxis(GamepadAxis axis, float value) override { input_.setGamepadAxis(PadAxis(axis), value); }
-  void onGamepadButton(GamepadButton button, bool down) override {
-    input_.setGamepadButton(PadButton(button), down);
-  }
+  void onGamepadButton(GamepadButton button, bool down) override { input_.setGamepadButton(PadButton(button), down); }
   void onGamepadConnected(bool, int count) override {
     // The last pad going leaves nothing behind held or pushed.
     if (count > 0) return;
@@ -218,13 +215,15 @@ int runWindow(const Options& options, Engine& engine) {
                  error.c_str());
     return 1;
   }
-  std::unique_ptr<Renderer> renderer = Renderer::create(*window, {.assetRoot = engine.assets().root(), .log = &log}, &error);
+  std::unique_ptr<Renderer> renderer =
+      Renderer::create(*window, {.assetRoot = engine.assets().root(), .log = &log}, &error);
   if (!renderer) {
     std::fprintf(stderr, "vaultline: the window's GL context cannot draw the game: %s\n", error.c_str());
     return 1;
   }
   if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
-  if (!options.input.empty()) log.info("input scripts play in headless runs only; " + options.input.string() + " is not played");
+  if (!options.input.empty())
+    log.info("input scripts play in headless runs only; " + options.input.string() + " is not played");
 
   AudioDevice audio({.headless = options.headless, .log = &log});
   AudioSystem::setDevice(&audio);
@@ -295,8 +294,8 @@ int runWindow(const Options& options, Engine& engine) {
     window->swap();
     if (options.timings) {
       const RenderStats& s = renderer->stats();
-      records.push_back({std::chrono::duration<double>(Clock::now() - now).count(), s.cpuMs, s.drawCalls,
-                         s.shadowDrawCalls});
+      records.push_back(
+          {std::chrono::duration<double>(Clock::now() - now).count(), s.cpuMs, s.drawCalls, s.shadowDrawCalls});
     }
   }
   if (screenshot && !shot) {

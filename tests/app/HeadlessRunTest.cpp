@@ -88,7 +88,8 @@ TEST_F(HeadlessRun, ValidateChecksEverySceneAndTemplate) {
   fs::path assets = dir / "assets";
   fs::create_directories(assets / "scenes");
   write(assets / "scenes" / "scenes.json", R"([{"name": "Broken", "file": "scenes/Broken.json"}])");
-  write(assets / "scenes" / "Broken.json", R"({"objects": [{"name": "Lava", "components": {"Camera": {"fieldOfView": "wide"}}}]})");
+  write(assets / "scenes" / "Broken.json",
+        R"({"objects": [{"name": "Lava", "components": {"Camera": {"fieldOfView": "wide"}}}]})");
   o.assets = assets;
   EXPECT_EQ(run(o, "vaultline"), 1);
 }

@@ -104,8 +104,7 @@ class Screenshot : public ::testing::Test {
     RenderSettings::shadowQuality = shadows ? ShadowQuality::Hard : ShadowQuality::None;
     const fs::path png = fs::path("screenshots") / (name + ".png");
     EXPECT_EQ(runWindow(options(png), engine), 0);
-    for (const LogLine& line : engine.log().lines())
-      EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    for (const LogLine& line : engine.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     return read(png);
   }
 

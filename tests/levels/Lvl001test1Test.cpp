@@ -5,6 +5,7 @@
 // pad jump, the first checkpoint, the trap, the death and the respawn.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,8 +13,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "GameWorld.hpp"
 #include "Runner.hpp"
@@ -130,10 +129,10 @@ TEST(Lvl001test1, PiecesArePlacedAndTheRigIsWiredToTheLevel) {
   for (const Ref<Object>* canvas : {&notices->Notice_LevelEndCanvas, &notices->Notice_CheckpointCanvas,
                                     &notices->Notice_DeathCanvas, &notices->Notice_RespawnCanvas})
     EXPECT_TRUE(*canvas);
-  for (const Ref<Object>* panel : {&pause->Joystick, &pause->GameplayCanvas, &pause->PauseCanvas,
-                                   &pause->SettingsMenuCanvas, &pause->SettingsGraphycsCanvas,
-                                   &pause->SettingsSoundsCanvas, &pause->SettingsControlsCanvas,
-                                   &pause->SettingsLanguageCanvasBackgr, &pause->SettingsLanguageCanvas})
+  for (const Ref<Object>* panel :
+       {&pause->Joystick, &pause->GameplayCanvas, &pause->PauseCanvas, &pause->SettingsMenuCanvas,
+        &pause->SettingsGraphycsCanvas, &pause->SettingsSoundsCanvas, &pause->SettingsControlsCanvas,
+        &pause->SettingsLanguageCanvasBackgr, &pause->SettingsLanguageCanvas})
     EXPECT_TRUE(*panel);
 
   const std::vector<CheckpointTrigger*> checkpoints = componentsOf<CheckpointTrigger>(s);
@@ -360,8 +359,7 @@ TEST(Lvl001test1, DemoBoostsJumpsOffThePadDiesInTheTrapAndRespawnsAtTheCheckpoin
   EXPECT_FLOAT_EQ(fastestRise, 19);
   EXPECT_GT(highestAfterPad, topOf(*pad) + kStandingHeight + 3.5f);
 
-  ASSERT_GT(taken, padJump) << "Checkpoint1 never taken after the pad jump (start point " << startPoint->path()
-                            << ")";
+  ASSERT_GT(taken, padJump) << "Checkpoint1 never taken after the pad jump (start point " << startPoint->path() << ")";
   ASSERT_GT(death, taken) << "never died after the checkpoint";
   EXPECT_LE(std::abs(deathPlace.x - trap->position().x), trap->localScale().x / 2 + 0.6f);
   EXPECT_LE(std::abs(deathPlace.z - trap->position().z), trap->localScale().z / 2 + 0.6f);

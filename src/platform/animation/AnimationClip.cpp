@@ -30,16 +30,11 @@ float AnimationCurve::sample(float t) const {
 std::string AnimationTrack::describe() const {
   std::string target = path.empty() ? std::string() : path + " ";
   switch (property) {
-    case AnimationProperty::LocalPosition:
-      return target + "localPosition";
-    case AnimationProperty::LocalEulerAngles:
-      return target + "localEulerAngles";
-    case AnimationProperty::LocalScale:
-      return target + "localScale";
-    case AnimationProperty::Active:
-      return target + "active";
-    case AnimationProperty::Field:
-      break;
+    case AnimationProperty::LocalPosition: return target + "localPosition";
+    case AnimationProperty::LocalEulerAngles: return target + "localEulerAngles";
+    case AnimationProperty::LocalScale: return target + "localScale";
+    case AnimationProperty::Active: return target + "active";
+    case AnimationProperty::Field: break;
   }
   return target + (component ? component->name : std::string("?")) + "." + field;
 }

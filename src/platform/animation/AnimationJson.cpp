@@ -1,5 +1,4 @@
 #include "platform/animation/AnimationJson.hpp"
-#include "platform/core/JsonNesting.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -8,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/JsonNesting.hpp"
+
 namespace vl::anim_detail {
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 // The JSON parser recurses on nesting; clips and state machines need a
 // handful of levels, so anything deeper is refused before it reaches it.
 constexpr int kMaxNesting = 64;
-
 
 std::string lineColumn(std::string_view text, std::size_t offset) {
   std::size_t line = 1, column = 1;

@@ -14,14 +14,10 @@ const std::string kNone;
 
 std::string formatValue(AnimatorParameterType type, double v) {
   switch (type) {
-    case AnimatorParameterType::Bool:
-      return v != 0 ? "true" : "false";
-    case AnimatorParameterType::Trigger:
-      return v != 0 ? "set" : "unset";
-    case AnimatorParameterType::Int:
-      return std::to_string((long long)v);
-    case AnimatorParameterType::Float:
-      break;
+    case AnimatorParameterType::Bool: return v != 0 ? "true" : "false";
+    case AnimatorParameterType::Trigger: return v != 0 ? "set" : "unset";
+    case AnimatorParameterType::Int: return std::to_string((long long)v);
+    case AnimatorParameterType::Float: break;
   }
   std::ostringstream out;
   out << float(v);
@@ -200,21 +196,11 @@ bool Animator::holds(const AnimatorTransition& t) const {
     bool ok = false;
     switch (c.mode) {
       case AnimatorConditionMode::IsTrue:
-      case AnimatorConditionMode::IsSet:
-        ok = v != 0;
-        break;
-      case AnimatorConditionMode::IsFalse:
-        ok = v == 0;
-        break;
-      case AnimatorConditionMode::Greater:
-        ok = v > c.threshold;
-        break;
-      case AnimatorConditionMode::Less:
-        ok = v < c.threshold;
-        break;
-      case AnimatorConditionMode::Equals:
-        ok = v == c.threshold;
-        break;
+      case AnimatorConditionMode::IsSet: ok = v != 0; break;
+      case AnimatorConditionMode::IsFalse: ok = v == 0; break;
+      case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
+      case AnimatorConditionMode::Less: ok = v < c.threshold; break;
+      case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
     }
     if (!ok) return false;
   }

@@ -15,14 +15,10 @@ using anim_detail::quote;
 
 const char* parameterTypeName(AnimatorParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Bool:
-      return "bool";
-    case AnimatorParameterType::Trigger:
-      return "trigger";
-    case AnimatorParameterType::Float:
-      return "float";
-    case AnimatorParameterType::Int:
-      return "int";
+    case AnimatorParameterType::Bool: return "bool";
+    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float: return "float";
+    case AnimatorParameterType::Int: return "int";
   }
   return "?";
 }
@@ -119,18 +115,13 @@ struct ControllerReader {
     if (auto def = j.find("default"); def != j.end()) {
       const std::string place = member(where, "default");
       switch (p.type) {
-        case AnimatorParameterType::Trigger:
-          fail(place, "a trigger starts unset; it takes no default");
+        case AnimatorParameterType::Trigger: fail(place, "a trigger starts unset; it takes no default");
         case AnimatorParameterType::Bool:
           if (!def->is_boolean()) fail(place, "expected true or false, got " + quote(*def));
           p.defaultValue = def->get<bool>() ? 1 : 0;
           break;
-        case AnimatorParameterType::Float:
-          p.defaultValue = anim_detail::number(*def, place, "a number");
-          break;
-        case AnimatorParameterType::Int:
-          p.defaultValue = wholeNumber(*def, place);
-          break;
+        case AnimatorParameterType::Float: p.defaultValue = anim_detail::number(*def, place, "a number"); break;
+        case AnimatorParameterType::Int: p.defaultValue = wholeNumber(*def, place); break;
       }
     }
     machine.parameterIndex_[p.name] = int(machine.parameters_.size());

@@ -61,28 +61,16 @@ void ClipBinding::apply(float time) const {
     if (!o) continue;
     const AnimationTrack& t = *b.track;
     switch (t.property) {
-      case AnimationProperty::LocalPosition:
-        o->setLocalPosition(withChannels(o->localPosition(), t, time, 3));
-        break;
-      case AnimationProperty::LocalScale:
-        o->setLocalScale(withChannels(o->localScale(), t, time, 3));
-        break;
-      case AnimationProperty::LocalEulerAngles:
-        o->setLocalEulerAngles(withChannels(b.eulerBase, t, time, 3));
-        break;
-      case AnimationProperty::Active:
-        o->setActive(t.channels[0]->sample(time) >= 0.5f);
-        break;
+      case AnimationProperty::LocalPosition: o->setLocalPosition(withChannels(o->localPosition(), t, time, 3)); break;
+      case AnimationProperty::LocalScale: o->setLocalScale(withChannels(o->localScale(), t, time, 3)); break;
+      case AnimationProperty::LocalEulerAngles: o->setLocalEulerAngles(withChannels(b.eulerBase, t, time, 3)); break;
+      case AnimationProperty::Active: o->setActive(t.channels[0]->sample(time) >= 0.5f); break;
       case AnimationProperty::Field: {
         Component* c = b.component.get();
         if (!c) break;
         switch (t.kind) {
-          case ValueKind::Float:
-            b.field->set(*c, Value(t.channels[0]->sample(time)));
-            break;
-          case ValueKind::Bool:
-            b.field->set(*c, Value(t.channels[0]->sample(time) >= 0.5f));
-            break;
+          case ValueKind::Float: b.field->set(*c, Value(t.channels[0]->sample(time))); break;
+          case ValueKind::Bool: b.field->set(*c, Value(t.channels[0]->sample(time) >= 0.5f)); break;
           case ValueKind::Vec3: {
             const Value now = b.field->get(*c);
             b.field->set(*c, Value(withChannels(now.is<Vec3>() ? now.as<Vec3>() : Vec3(0), t, time, 3)));
@@ -93,8 +81,7 @@ void ClipBinding::apply(float time) const {
             b.field->set(*c, Value(withChannels(now.is<Color>() ? now.as<Color>() : Color{}, t, time)));
             break;
           }
-          default:
-            break;
+          default: break;
         }
         break;
       }

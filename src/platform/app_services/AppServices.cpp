@@ -24,8 +24,7 @@ bool isDigits(std::string_view s) {
 }
 
 bool hostChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
 }
 
 bool ipv6Char(char c) {
@@ -55,7 +54,8 @@ std::string refusal(std::string_view url, std::size_t maxLength) {
   if (!rest.starts_with("//")) return "it has no host";
   rest.remove_prefix(2);
   std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-  std::string_view host = authority.substr(authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
+  std::string_view host =
+      authority.substr(authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
   std::string_view port;
   if (host.starts_with('[')) {
     std::size_t close = host.find(']');

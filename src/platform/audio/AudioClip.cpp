@@ -84,8 +84,8 @@ AudioClipLoad AudioClipLibrary::load(std::string_view name) {
     return {nullptr, "sound clip name \"" + key + "\" must be a path under " + def_.root.string()};
   for (const auto& part : relative)
     if (part == "..")
-      return {nullptr, "sound clip name \"" + key + "\" must not contain \"..\"; name a file under " +
-                           def_.root.string()};
+      return {nullptr,
+              "sound clip name \"" + key + "\" must not contain \"..\"; name a file under " + def_.root.string()};
   if (auto it = clips_.find(key); it != clips_.end()) return {it->second, {}};
   AudioClipLoad result = loadAudioClip(def_.root / key);
   if (result.clip) clips_.emplace(std::move(key), result.clip);

@@ -63,7 +63,7 @@ std::vector<std::int16_t> toPcm16(const AudioClip& clip, ALenum& format) {
 struct AudioDevice::Impl {
   struct Slot {
     ALuint source = 0;
-    std::uint64_t voice = 0;  // 0 while free
+    std::uint64_t voice = 0;                  // 0 while free
     std::shared_ptr<const AudioClip> clip{};  // keeps the buffer's clip alive while attached
     std::uint64_t seenFrame = 0;
     float gain = -1.f;
@@ -195,8 +195,10 @@ struct AudioDevice::Impl {
     if (pitch != s.pitch && pitch > 0.f) alSourcef(s.source, AL_PITCH, s.pitch = pitch);
     if (looping != s.looping) alSourcei(s.source, AL_LOOPING, (s.looping = looping) ? AL_TRUE : AL_FALSE);
     if (held != s.held) {
-      if (held) alSourcePause(s.source);
-      else alSourcePlay(s.source);
+      if (held)
+        alSourcePause(s.source);
+      else
+        alSourcePlay(s.source);
       s.held = held;
     }
     if (held) return;

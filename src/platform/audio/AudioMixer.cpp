@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/core/check.hpp"
 #include "platform/core/JsonNesting.hpp"
+#include "platform/core/check.hpp"
 
 namespace vl {
 
@@ -34,7 +34,6 @@ std::string parserMessage(const Json::exception& e) {
   }
   return std::string(text);
 }
-
 
 void requireKnownKeys(const Json& object, std::initializer_list<std::string_view> known, const std::string& where) {
   for (const auto& [key, value] : object.items()) {
@@ -73,7 +72,8 @@ void readGroup(const Json& node, int parent, std::vector<AudioMixerGroupData>& g
   const std::string here = "group \"" + g.name + "\"";
   requireKnownKeys(node, {"name", "volume", "pitch", "children"}, here);
   for (const auto& other : groups)
-    if (other.name == g.name) throw MixerError{here + ": the name is used by another group; group names must be unique"};
+    if (other.name == g.name)
+      throw MixerError{here + ": the name is used by another group; group names must be unique"};
   g.parent = parent;
   g.volumeDb = readNumber(node, "volume", 0.f, AudioMixer::kSilenceDb, AudioMixer::kMaxDb, here, "decibels");
   g.pitch = readNumber(node, "pitch", 1.f, 0.f, AudioMixer::kMaxPitch, here, "pitch factor, 1 = unchanged");
@@ -87,7 +87,8 @@ void readGroup(const Json& node, int parent, std::vector<AudioMixerGroupData>& g
 }
 
 AudioMixerParameter readParameter(const Json& node, const AudioMixer& mixer, const std::string& where) {
-  if (!node.is_object()) throw MixerError{where + ": a parameter must be an object with \"name\", \"group\", \"drives\""};
+  if (!node.is_object())
+    throw MixerError{where + ": a parameter must be an object with \"name\", \"group\", \"drives\""};
   AudioMixerParameter p;
   p.name = readName(node, where);
   const std::string here = "parameter \"" + p.name + "\"";
@@ -100,9 +101,12 @@ AudioMixerParameter readParameter(const Json& node, const AudioMixer& mixer, con
 
   auto drives = node.find("drives");
   const std::string what = drives != node.end() && drives->is_string() ? drives->get<std::string>() : "";
-  if (what == "volume") p.target = AudioMixerTarget::Volume;
-  else if (what == "pitch") p.target = AudioMixerTarget::Pitch;
-  else throw MixerError{here + ": \"drives\" must be \"volume\" or \"pitch\""};
+  if (what == "volume")
+    p.target = AudioMixerTarget::Volume;
+  else if (what == "pitch")
+    p.target = AudioMixerTarget::Pitch;
+  else
+    throw MixerError{here + ": \"drives\" must be \"volume\" or \"pitch\""};
   return p;
 }
 
@@ -179,8 +183,10 @@ bool AudioMixer::setFloat(std::string_view name, float value) {
   const AudioMixerParameter* p = findParameter(name);
   if (!p || !std::isfinite(value)) return false;
   AudioMixerGroupData& g = groups_[std::size_t(p->group)];
-  if (p->target == AudioMixerTarget::Volume) g.volumeDb = std::clamp(value, kSilenceDb, kMaxDb);
-  else g.pitch = std::clamp(value, 0.f, kMaxPitch);
+  if (p->target == AudioMixerTarget::Volume)
+    g.volumeDb = std::clamp(value, kSilenceDb, kMaxDb);
+  else
+    g.pitch = std::clamp(value, 0.f, kMaxPitch);
   recompute();
   return true;
 }

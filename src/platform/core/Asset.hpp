@@ -47,7 +47,8 @@ class Assets {
  public:
   /// Loads the file at an absolute, already checked path; returns null and
   /// fills error when the file is not a valid asset of the kind.
-  using Loader = std::function<std::shared_ptr<void>(const std::filesystem::path& file, Assets& assets, std::string& error)>;
+  using Loader =
+      std::function<std::shared_ptr<void>(const std::filesystem::path& file, Assets& assets, std::string& error)>;
 
   explicit Assets(std::filesystem::path root = {});
   const std::filesystem::path& root() const { return root_; }

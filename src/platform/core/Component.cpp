@@ -33,7 +33,9 @@ void Component::setEnabled(bool on) {
     s.componentLeftLive(*this);
 }
 
-void Component::startRoutine(Routine routine, std::string_view name) { scene().startRoutine(*this, std::move(routine), name); }
+void Component::startRoutine(Routine routine, std::string_view name) {
+  scene().startRoutine(*this, std::move(routine), name);
+}
 
 bool Component::startRoutine(std::string_view name) {
   const OperationInfo* op = type_->operation(name);

@@ -51,6 +51,8 @@ Entity* detail::resolveSlot(std::uint32_t index, std::uint32_t generation) {
   return s.generation == generation ? s.entity : nullptr;
 }
 
-void nullRefAccess() { checkFailed(__FILE__, __LINE__, "a reference that is not set (or whose object is gone) was used"); }
+void nullRefAccess() {
+  checkFailed(__FILE__, __LINE__, "a reference that is not set (or whose object is gone) was used");
+}
 
 }  // namespace vl

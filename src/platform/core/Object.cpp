@@ -84,7 +84,8 @@ Object* Object::find(std::string_view rel) const {
 }
 
 Mat4 Object::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+  Mat4 local =
+      glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
@@ -92,7 +93,9 @@ Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPo
 
 void Object::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
 
-Quat Object::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_; }
+Quat Object::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
 
 void Object::setRotation(Quat world) {
   world = glm::normalize(world);

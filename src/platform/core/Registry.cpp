@@ -42,7 +42,8 @@ const char* kindName(ValueKind kind) {
     case ValueKind::Component: return "a component reference";
     case ValueKind::Asset: return "an asset path";
     case ValueKind::List: return "an array";
-    case ValueKind::Binding: return "a call ({\"target\": object, \"component\": type, \"operation\": name, \"argument\": value})";
+    case ValueKind::Binding:
+      return "a call ({\"target\": object, \"component\": type, \"operation\": name, \"argument\": value})";
   }
   return "?";
 }

@@ -37,9 +37,9 @@ struct FieldInfo {
   std::string name;
   ValueKind kind = ValueKind::None;
   ValueKind elementKind = ValueKind::None;  ///< for lists
-  std::type_index refType = typeid(void);    ///< component type of Component refs
-  std::string assetKind;                     ///< for Asset fields
-  bool readOnly = false;                     ///< private working state
+  std::type_index refType = typeid(void);   ///< component type of Component refs
+  std::string assetKind;                    ///< for Asset fields
+  bool readOnly = false;                    ///< private working state
   std::function<Value(const Component&)> get;
   std::function<void(Component&, const Value&)> set;
 };
@@ -79,17 +79,17 @@ class TypeInfo {
 template <class M, class = void>
 struct FieldCodec;
 
-#define VL_SIMPLE_CODEC(Type, Kind)                                   \
-  template <>                                                         \
-  struct FieldCodec<Type> {                                           \
-    static constexpr ValueKind kind = ValueKind::Kind;                \
-    static Value toValue(const Type& v) { return Value(v); }          \
-    static bool fromValue(const Value& v, Type& out) {                \
-      if (!v.is<Type>()) return false;                                \
-      out = v.as<Type>();                                             \
-      return true;                                                    \
-    }                                                                 \
-    static void describe(FieldInfo&) {}                               \
+#define VL_SIMPLE_CODEC(Type, Kind)                          \
+  template <>                                                \
+  struct FieldCodec<Type> {                                  \
+    static constexpr ValueKind kind = ValueKind::Kind;       \
+    static Value toValue(const Type& v) { return Value(v); } \
+    static bool fromValue(const Value& v, Type& out) {       \
+      if (!v.is<Type>()) return false;                       \
+      out = v.as<Type>();                                    \
+      return true;                                           \
+    }                                                        \
+    static void describe(FieldInfo&) {}                      \
   };
 VL_SIMPLE_CODEC(bool, Bool)
 VL_SIMPLE_CODEC(std::string, String)
@@ -233,7 +233,9 @@ class TypeBuilder {
     f.kind = FieldCodec<std::decay_t<M>>::kind;
     FieldCodec<std::decay_t<M>>::describe(f);
     f.readOnly = true;
-    f.get = [getter](const Component& c) { return FieldCodec<std::decay_t<M>>::toValue((static_cast<const T&>(c).*getter)()); };
+    f.get = [getter](const Component& c) {
+      return FieldCodec<std::decay_t<M>>::toValue((static_cast<const T&>(c).*getter)());
+    };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -248,8 +250,10 @@ class TypeBuilder {
   template <class C, class A>
   TypeBuilder& op(const std::string& name, void (C::*fn)(A)) {
     using Arg = std::conditional_t<std::is_pointer_v<std::decay_t<A>>, Object*, std::decay_t<A>>;
-    OperationInfo o{name, ArgOf<Arg>::kind,
-                    [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(ArgOf<Arg>::get(v)); }, {}};
+    OperationInfo o{name,
+                    ArgOf<Arg>::kind,
+                    [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(ArgOf<Arg>::get(v)); },
+                    {}};
     info_.operations.push_back(std::move(o));
     return *this;
   }

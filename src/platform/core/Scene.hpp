@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "Asset.hpp"
-#include "check.hpp"
 #include "Object.hpp"
 #include "Registry.hpp"
 #include "Routine.hpp"
 #include "Time.hpp"
+#include "check.hpp"
 
 namespace vl {
 

@@ -60,7 +60,22 @@ struct Value : ValueVariant {
 };
 
 /// The kinds a field can have; ValueList fields name their element kind too.
-enum class ValueKind { None, Bool, Int, Float, String, Vec2, Vec3, Color, Quat, Object, Component, Asset, List, Binding };
+enum class ValueKind {
+  None,
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Color,
+  Quat,
+  Object,
+  Component,
+  Asset,
+  List,
+  Binding
+};
 
 const char* kindName(ValueKind kind);
 

@@ -15,7 +15,7 @@ CheckHandler setCheckHandler(CheckHandler handler);
 
 }  // namespace vl
 
-#define VL_CHECK(cond, msg)                                   \
-  do {                                                        \
+#define VL_CHECK(cond, msg)                                    \
+  do {                                                         \
     if (!(cond)) ::vl::checkFailed(__FILE__, __LINE__, (msg)); \
   } while (0)

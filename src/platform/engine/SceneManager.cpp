@@ -70,8 +70,8 @@ bool SceneManager::loadScene(const std::string& name) {
 bool SceneManager::loadScene(int index) {
   auto all = source_.names();
   if (index < 0 || index >= int(all.size())) {
-    error_("there is no scene at index " + std::to_string(index) + " of the scene list (" +
-           std::to_string(all.size()) + " scenes)");
+    error_("there is no scene at index " + std::to_string(index) + " of the scene list (" + std::to_string(all.size()) +
+           " scenes)");
     return false;
   }
   return loadScene(all[std::size_t(index)]);

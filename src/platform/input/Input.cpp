@@ -68,7 +68,8 @@ InputName Input::name(std::string_view text) {
 std::string_view Input::nameText(InputName name) const { return entry(name).text; }
 
 const Input::Entry& Input::entry(InputName name) const {
-  VL_CHECK(name.id < entries_.size(), "Input: the name handle was not made by this input layer (resolve it with Input::name)");
+  VL_CHECK(name.id < entries_.size(),
+           "Input: the name handle was not made by this input layer (resolve it with Input::name)");
   return entries_[name.id];
 }
 
@@ -104,7 +105,8 @@ void Input::clearBindings(InputName name) {
 
 void Input::beginFrame(std::uint64_t frame, float frameSeconds) {
   VL_CHECK(!begun_ || frame > frame_, "Input::beginFrame: frame numbers must grow from one frame to the next");
-  VL_CHECK(std::isfinite(frameSeconds) && frameSeconds >= 0.f, "Input::beginFrame: the frame length must be a finite number of seconds");
+  VL_CHECK(std::isfinite(frameSeconds) && frameSeconds >= 0.f,
+           "Input::beginFrame: the frame length must be a finite number of seconds");
   begun_ = true;
   frame_ = frame;
   frameSeconds_ = frameSeconds;
@@ -241,14 +243,10 @@ float Input::platformAxis(const Entry& e) const {
 
 float Input::sourceValue(const AxisSource& s) const {
   switch (s.kind) {
-    case AxisSource::Kind::Keys:
-      return float(keys_.held[index(s.positive)]) - float(keys_.held[index(s.negative)]);
-    case AxisSource::Kind::Stick:
-      return deadZoned(padAxes_[index(s.stick)]) * s.scale;
-    case AxisSource::Kind::StickRate:
-      return deadZoned(padAxes_[index(s.stick)]) * s.scale * frameSeconds_;
-    case AxisSource::Kind::MouseX:
-      return mouseDelta_.x * s.scale;
+    case AxisSource::Kind::Keys: return float(keys_.held[index(s.positive)]) - float(keys_.held[index(s.negative)]);
+    case AxisSource::Kind::Stick: return deadZoned(padAxes_[index(s.stick)]) * s.scale;
+    case AxisSource::Kind::StickRate: return deadZoned(padAxes_[index(s.stick)]) * s.scale * frameSeconds_;
+    case AxisSource::Kind::MouseX: return mouseDelta_.x * s.scale;
     case AxisSource::Kind::MouseY:
       // Window y grows downward; the look axis is positive upward.
       return -mouseDelta_.y * s.scale;

@@ -84,9 +84,15 @@ struct AxisSource {
   /// Stick: factor; StickRate: units per second at full deflection; MouseX/Y: units per pixel.
   float scale = 1.f;
 
-  static AxisSource keys(Key negative, Key positive) { return {.kind = Kind::Keys, .negative = negative, .positive = positive}; }
-  static AxisSource gamepad(PadAxis axis, float scale = 1.f) { return {.kind = Kind::Stick, .stick = axis, .scale = scale}; }
-  static AxisSource gamepadRate(PadAxis axis, float perSecond) { return {.kind = Kind::StickRate, .stick = axis, .scale = perSecond}; }
+  static AxisSource keys(Key negative, Key positive) {
+    return {.kind = Kind::Keys, .negative = negative, .positive = positive};
+  }
+  static AxisSource gamepad(PadAxis axis, float scale = 1.f) {
+    return {.kind = Kind::Stick, .stick = axis, .scale = scale};
+  }
+  static AxisSource gamepadRate(PadAxis axis, float perSecond) {
+    return {.kind = Kind::StickRate, .stick = axis, .scale = perSecond};
+  }
   static AxisSource mouseX(float perPixel) { return {.kind = Kind::MouseX, .scale = perPixel}; }
   static AxisSource mouseY(float perPixel) { return {.kind = Kind::MouseY, .scale = perPixel}; }
 };
@@ -237,7 +243,9 @@ class Input {
   };
 
   template <class E>
-  static constexpr std::size_t index(E e) { return static_cast<std::size_t>(e); }
+  static constexpr std::size_t index(E e) {
+    return static_cast<std::size_t>(e);
+  }
 
   const Entry& entry(InputName name) const;
   float platformAxis(const Entry& e) const;

@@ -8,13 +8,13 @@ namespace vl {
 namespace {
 
 constexpr std::array<std::string_view, std::size_t(Key::Count)> kKeyNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
-    "Space", "Return", "Escape", "Tab", "Backspace",
-    "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "A",         "B",          "C",        "D",         "E",       "F",        "G",      "H",   "I",
+    "J",         "K",          "L",        "M",         "N",       "O",        "P",      "Q",   "R",
+    "S",         "T",          "U",        "V",         "W",       "X",        "Y",      "Z",   "0",
+    "1",         "2",          "3",        "4",         "5",       "6",        "7",      "8",   "9",
+    "LeftArrow", "RightArrow", "UpArrow",  "DownArrow", "Space",   "Return",   "Escape", "Tab", "Backspace",
+    "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt", "F1",     "F2",  "F3",
+    "F4",        "F5",         "F6",       "F7",        "F8",      "F9",       "F10",    "F11", "F12",
 };
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }

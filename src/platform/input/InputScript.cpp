@@ -81,7 +81,8 @@ std::vector<Token> tokenize(std::string_view line) {
 
 bool isIdentifier(std::string_view s) {
   if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 bool isObjectPath(std::string_view s) {
@@ -336,7 +337,8 @@ InputScriptParse loadInputScript(const std::filesystem::path& file) {
   std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) return {std::nullopt, name + ": cannot read the input script (" + ec.message() + ")"};
   if (size > kMaxScriptFileBytes)
-    return {std::nullopt, name + ": expected an input script of at most 16 MiB, got " + std::to_string(size) + " bytes"};
+    return {std::nullopt,
+            name + ": expected an input script of at most 16 MiB, got " + std::to_string(size) + " bytes"};
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

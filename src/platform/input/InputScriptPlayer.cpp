@@ -39,7 +39,8 @@ InputScriptPlayer::InputScriptPlayer(InputScript script, Input& input) : script_
 }
 
 std::span<const ScriptCall> InputScriptPlayer::apply(std::uint64_t frame) {
-  VL_CHECK(input_.frame() == frame, "InputScriptPlayer::apply: call it right after Input::beginFrame of the same frame");
+  VL_CHECK(input_.frame() == frame,
+           "InputScriptPlayer::apply: call it right after Input::beginFrame of the same frame");
   std::fill(wantedKeys_.begin(), wantedKeys_.end(), Wanted{});
   std::fill(wantedAxes_.begin(), wantedAxes_.end(), Wanted{});
   std::fill(wantedButtons_.begin(), wantedButtons_.end(), Wanted{});
@@ -65,8 +66,10 @@ std::span<const ScriptCall> InputScriptPlayer::apply(std::uint64_t frame) {
   }
 
   for (std::size_t i = 0; i < axes_.size(); ++i) {
-    if (wantedAxes_[i].axis) input_.setPlatformAxis(axes_[i], *wantedAxes_[i].axis);
-    else input_.clearPlatformAxis(axes_[i]);
+    if (wantedAxes_[i].axis)
+      input_.setPlatformAxis(axes_[i], *wantedAxes_[i].axis);
+    else
+      input_.clearPlatformAxis(axes_[i]);
   }
   // A press lets go first, so that presses on two frames in a row are two presses.
   for (std::size_t i = 0; i < buttons_.size(); ++i) {

@@ -46,9 +46,7 @@ void OnScreenJoystick::update(const Input& input) {
       if (def_.floating) center_ = capture_.position();
       value_ = valueAt(capture_.position());
       break;
-    case PointerCapture::State::Held:
-      value_ = valueAt(capture_.position());
-      break;
+    case PointerCapture::State::Held: value_ = valueAt(capture_.position()); break;
     case PointerCapture::State::Ended:
     case PointerCapture::State::Idle:
       center_ = restCenter();

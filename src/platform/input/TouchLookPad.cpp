@@ -5,9 +5,7 @@ namespace vl {
 void TouchLookPad::update(const Input& input) {
   delta_ = Vec2(0.f);
   switch (capture_.update(input, def_.area)) {
-    case PointerCapture::State::Began:
-      last_ = capture_.position();
-      break;
+    case PointerCapture::State::Began: last_ = capture_.position(); break;
     case PointerCapture::State::Held: {
       Vec2 p = capture_.position();
       // Window y grows downward; the pad reports y up.
@@ -16,8 +14,7 @@ void TouchLookPad::update(const Input& input) {
       break;
     }
     case PointerCapture::State::Ended:
-    case PointerCapture::State::Idle:
-      break;
+    case PointerCapture::State::Idle: break;
   }
 }
 

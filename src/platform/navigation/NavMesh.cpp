@@ -103,7 +103,8 @@ void NavMesh::Impl::nearestReachable(NavRoute& out) const {
   }
   if (!best) return;
   out.polys.clear();
-  for (const dtNode* n = best; n && out.polys.size() <= std::size_t(pool->getNodeCount()); n = pool->getNodeAtIdx(n->pidx))
+  for (const dtNode* n = best; n && out.polys.size() <= std::size_t(pool->getNodeCount());
+       n = pool->getNodeAtIdx(n->pidx))
     out.polys.push_back(n->id);
   std::reverse(out.polys.begin(), out.polys.end());
   out.end = bestPoint;
@@ -117,8 +118,7 @@ void NavMesh::Impl::corners(Vec3 from, Vec3 to, const dtPolyRef* polys, int coun
   const int capacity = count + 1;
   out.resize(std::size_t(capacity));
   int n = 0;
-  dtStatus status =
-      query->findStraightPath(&from.x, &to.x, polys, count, &out[0].x, nullptr, nullptr, &n, capacity, 0);
+  dtStatus status = query->findStraightPath(&from.x, &to.x, polys, count, &out[0].x, nullptr, nullptr, &n, capacity, 0);
   out.resize(dtStatusFailed(status) ? 0 : std::size_t(n));
 }
 
@@ -260,8 +260,9 @@ bool NavMesh::build(Log* log) {
   if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly))
     return fail(log, "could not build the polygons (too many vertices for one tile? raise cellSize)");
   if (poly->npolys == 0)
-    return fail(log, "nothing walkable is left after removing slopes over agentMaxSlope, gaps under agentHeight "
-                     "and a margin of agentRadius; check the walkable colliders and the agent size");
+    return fail(log,
+                "nothing walkable is left after removing slopes over agentMaxSlope, gaps under agentHeight "
+                "and a margin of agentRadius; check the walkable colliders and the agent size");
   RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
     return fail(log, "could not build the height detail");

@@ -280,15 +280,9 @@ void Physics2DSystem::deliverReports() {
     Collider2D* other = d.other.get();
     if (!target || !other || !target->isActiveAndEnabled() || target->object().isDestroyed()) continue;
     switch (d.phase) {
-      case ContactPhase2D::Enter:
-        d.trigger ? target->onTriggerEnter(*other) : target->onCollisionEnter(*other);
-        break;
-      case ContactPhase2D::Stay:
-        d.trigger ? target->onTriggerStay(*other) : target->onCollisionStay(*other);
-        break;
-      case ContactPhase2D::Exit:
-        d.trigger ? target->onTriggerExit(*other) : target->onCollisionExit(*other);
-        break;
+      case ContactPhase2D::Enter: d.trigger ? target->onTriggerEnter(*other) : target->onCollisionEnter(*other); break;
+      case ContactPhase2D::Stay: d.trigger ? target->onTriggerStay(*other) : target->onCollisionStay(*other); break;
+      case ContactPhase2D::Exit: d.trigger ? target->onTriggerExit(*other) : target->onCollisionExit(*other); break;
     }
   }
 }

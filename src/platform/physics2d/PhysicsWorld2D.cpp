@@ -62,9 +62,7 @@ struct PhysicsWorld2D::Impl {
   static std::uint32_t indexOf(BodyId2D id) { return std::uint32_t(id.value & 0xffffffffu); }
   static std::uint32_t generationOf(BodyId2D id) { return std::uint32_t(id.value >> 32); }
 
-  BodyId2D idOf(std::uint32_t index) const {
-    return BodyId2D{(std::uint64_t(slots[index].generation) << 32) | index};
-  }
+  BodyId2D idOf(std::uint32_t index) const { return BodyId2D{(std::uint64_t(slots[index].generation) << 32) | index}; }
 
   Slot* find(BodyId2D id) {
     std::uint32_t index = indexOf(id);

@@ -35,12 +35,9 @@ std::optional<BodyType2D> parseBodyType2D(const std::string& name) {
 
 const char* bodyTypeName(BodyType2D type) {
   switch (type) {
-    case BodyType2D::Static:
-      return "static";
-    case BodyType2D::Kinematic:
-      return "kinematic";
-    case BodyType2D::Dynamic:
-      return "dynamic";
+    case BodyType2D::Static: return "static";
+    case BodyType2D::Kinematic: return "kinematic";
+    case BodyType2D::Dynamic: return "dynamic";
   }
   return "dynamic";
 }

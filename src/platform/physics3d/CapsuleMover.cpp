@@ -1,8 +1,8 @@
 #include "platform/physics3d/CapsuleMover.hpp"
 
-#include <optional>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/physics3d/CapsuleSweep.hpp"
 

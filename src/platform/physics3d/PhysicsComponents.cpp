@@ -278,7 +278,9 @@ Vec3 PhysicsSystem::defaultGravity{0, -9.81f, 0};
 bool PhysicsSystem::allowSleeping = true;
 
 PhysicsSystem::PhysicsSystem(Scene& scene)
-    : SceneSystem(scene), world_(WorldDef{.gravity = defaultGravity, .queriesHitTriggers = queriesHitTriggers, .allowSleeping = allowSleeping}) {}
+    : SceneSystem(scene),
+      world_(WorldDef{
+          .gravity = defaultGravity, .queriesHitTriggers = queriesHitTriggers, .allowSleeping = allowSleeping}) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -391,8 +393,10 @@ void PhysicsSystem::dispatchTriggers() {
     auto pair = std::make_pair(e.triggerUser, e.otherUser);
     // Enter opens a pair, exit closes it; an exit already given when one side
     // was disabled or destroyed is not given again.
-    if (e.phase == TriggerPhase::Enter) overlapping_.insert(pair);
-    else if (!overlapping_.count(pair)) continue;
+    if (e.phase == TriggerPhase::Enter)
+      overlapping_.insert(pair);
+    else if (!overlapping_.count(pair))
+      continue;
     if (e.phase == TriggerPhase::Exit) overlapping_.erase(pair);
     deliverPair(e.triggerUser, e.otherUser, e.phase);
   }

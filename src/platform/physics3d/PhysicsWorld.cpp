@@ -158,8 +158,7 @@ void PhysicsWorld::Impl::addObject(ColliderSlot& c) {
       world->addCollisionObject(o, group, mask);
       o->forceActivationState(DISABLE_DEACTIVATION);
       break;
-    case ObjectRole::Body:
-      VL_CHECK(false, "a body is not a collider");
+    case ObjectRole::Body: VL_CHECK(false, "a body is not a collider");
   }
   c.inWorld = true;
 }

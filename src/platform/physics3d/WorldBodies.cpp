@@ -34,8 +34,7 @@ float shapeVolume(const btCollisionShape& s) {
       float r = c.getRadius();
       return pi * r * r * (2.f * c.getHalfHeight()) + 4.f / 3.f * pi * r * r * r;
     }
-    default:
-      return 0.f;
+    default: return 0.f;
   }
 }
 
@@ -210,18 +209,10 @@ void PhysicsWorld::addForce(BodyId id, Vec3 amount, ForceMode mode) {
   if (b.kinematic) return;
   btRigidBody& rb = *b.rb;
   switch (mode) {
-    case ForceMode::Force:
-      rb.applyCentralForce(toBt(amount));
-      break;
-    case ForceMode::Acceleration:
-      rb.applyCentralForce(toBt(amount * b.mass));
-      break;
-    case ForceMode::Impulse:
-      rb.applyCentralImpulse(toBt(amount));
-      break;
-    case ForceMode::VelocityChange:
-      rb.setLinearVelocity(rb.getLinearVelocity() + toBt(amount));
-      break;
+    case ForceMode::Force: rb.applyCentralForce(toBt(amount)); break;
+    case ForceMode::Acceleration: rb.applyCentralForce(toBt(amount * b.mass)); break;
+    case ForceMode::Impulse: rb.applyCentralImpulse(toBt(amount)); break;
+    case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + toBt(amount)); break;
   }
   rb.activate(true);
 }

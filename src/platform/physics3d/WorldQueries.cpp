@@ -130,8 +130,7 @@ float rayShape(const btCollisionShape* s, const btVector3& o, const btVector3& d
       }
       return best;
     }
-    default:
-      return -1.f;
+    default: return -1.f;
   }
 }
 

@@ -12,10 +12,10 @@ namespace vl {
 namespace {
 
 constexpr std::array<std::pair<const char*, BuiltinMesh>, 5> kShapes{{{"box", BuiltinMesh::Box},
-                                                                       {"plane", BuiltinMesh::Plane},
-                                                                       {"sphere", BuiltinMesh::Sphere},
-                                                                       {"capsule", BuiltinMesh::Capsule},
-                                                                       {"cylinder", BuiltinMesh::Cylinder}}};
+                                                                      {"plane", BuiltinMesh::Plane},
+                                                                      {"sphere", BuiltinMesh::Sphere},
+                                                                      {"capsule", BuiltinMesh::Capsule},
+                                                                      {"cylinder", BuiltinMesh::Cylinder}}};
 
 }  // namespace
 

@@ -1,13 +1,12 @@
 #include "platform/render/RenderAssets.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/render/ObjLoader.hpp"
 #include "platform/core/JsonNesting.hpp"
+#include "platform/render/ObjLoader.hpp"
 
 namespace vl {
 

@@ -252,9 +252,7 @@ void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(impl_->wind
 void Window::Impl::translate(const SDL_Event& e, EventSink& sink) {
   switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-      sink.onQuit();
-      break;
+    case SDL_APP_TERMINATING: sink.onQuit(); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         int w = 0, h = 0;
@@ -304,36 +302,19 @@ void Window::Impl::translate(const SDL_Event& e, EventSink& sink) {
       sink.onTouch(std::int64_t(e.tfinger.fingerId), phase, e.tfinger.x * float(w), e.tfinger.y * float(h));
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      openPad(e.cdevice.which, &sink);
-      break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      closePad(e.cdevice.which, &sink);
-      break;
+    case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which, &sink); break;
+    case SDL_CONTROLLERDEVICEREMOVED: closePad(e.cdevice.which, &sink); break;
     case SDL_CONTROLLERAXISMOTION: {
       float v = axisValue(e.caxis.value);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-          sink.onGamepadAxis(GamepadAxis::LeftX, v);
-          break;
+        case SDL_CONTROLLER_AXIS_LEFTX: sink.onGamepadAxis(GamepadAxis::LeftX, v); break;
         // SDL's stick y grows downwards; ours grows upwards like the game's vertical axes.
-        case SDL_CONTROLLER_AXIS_LEFTY:
-          sink.onGamepadAxis(GamepadAxis::LeftY, -v);
-          break;
-        case SDL_CONTROLLER_AXIS_RIGHTX:
-          sink.onGamepadAxis(GamepadAxis::RightX, v);
-          break;
-        case SDL_CONTROLLER_AXIS_RIGHTY:
-          sink.onGamepadAxis(GamepadAxis::RightY, -v);
-          break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-          sink.onGamepadAxis(GamepadAxis::LeftTrigger, std::max(0.f, v));
-          break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-          sink.onGamepadAxis(GamepadAxis::RightTrigger, std::max(0.f, v));
-          break;
-        default:
-          break;
+        case SDL_CONTROLLER_AXIS_LEFTY: sink.onGamepadAxis(GamepadAxis::LeftY, -v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: sink.onGamepadAxis(GamepadAxis::RightX, v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: sink.onGamepadAxis(GamepadAxis::RightY, -v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: sink.onGamepadAxis(GamepadAxis::LeftTrigger, std::max(0.f, v)); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: sink.onGamepadAxis(GamepadAxis::RightTrigger, std::max(0.f, v)); break;
+        default: break;
       }
       break;
     }
@@ -342,8 +323,7 @@ void Window::Impl::translate(const SDL_Event& e, EventSink& sink) {
       if (e.cbutton.button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
         sink.onGamepadButton(GamepadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -4,8 +4,8 @@
 // templates. Not for use outside this folder.
 
 #include <filesystem>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 

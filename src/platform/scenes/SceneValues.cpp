@@ -101,9 +101,7 @@ bool ValueReader::readOne(const Json& j, ValueKind kind, const FieldInfo& f, int
       if (!isRefText(j)) return wrong(kObjectRefText);
       refs.push_back({item, j.get<std::string>(), nullptr, suffix});
       return true;
-    case ValueKind::Component:
-      out = Value();
-      return readComponentRef(j, f, item, suffix, refs);
+    case ValueKind::Component: out = Value(); return readComponentRef(j, f, item, suffix, refs);
     case ValueKind::Asset: {
       out = Value();
       if (j.is_null()) return true;
@@ -113,11 +111,8 @@ bool ValueReader::readOne(const Json& j, ValueKind kind, const FieldInfo& f, int
       out.emplace<AssetValue>(std::move(a));
       return true;
     }
-    case ValueKind::Binding:
-      return readBinding(j, item, suffix, out, refs);
-    default:
-      valueError(suffix, "this field's type cannot be set from a scene file");
-      return false;
+    case ValueKind::Binding: return readBinding(j, item, suffix, out, refs);
+    default: valueError(suffix, "this field's type cannot be set from a scene file"); return false;
   }
 }
 
@@ -160,11 +155,11 @@ bool ValueReader::readBinding(const Json& j, int item, const std::string& suffix
     valueError(suffix, why);
     return false;
   };
-  if (!j.is_object())
-    return wrong(std::string("expected ") + kindName(ValueKind::Binding) + ", got " + quote(j));
+  if (!j.is_object()) return wrong(std::string("expected ") + kindName(ValueKind::Binding) + ", got " + quote(j));
   for (const auto& [key, value] : j.items())
     if (key != "target" && key != "component" && key != "operation" && key != "argument")
-      return wrong("unknown key \"" + key + "\" in a call (it has \"target\", \"component\", \"operation\" and \"argument\")");
+      return wrong("unknown key \"" + key +
+                   "\" in a call (it has \"target\", \"component\", \"operation\" and \"argument\")");
   auto target = j.find("target");
   auto component = j.find("component");
   auto operation = j.find("operation");

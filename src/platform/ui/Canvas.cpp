@@ -42,12 +42,9 @@ float Canvas::scaleFor(Vec2 screen, float pixelRatio) const {
   if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
   float rw = screen.x / referenceResolution.x, rh = screen.y / referenceResolution.y;
   switch (matchMode_) {
-    case CanvasMatchMode::Expand:
-      return std::min(rw, rh);
-    case CanvasMatchMode::Shrink:
-      return std::max(rw, rh);
-    case CanvasMatchMode::MatchWidthOrHeight:
-      break;
+    case CanvasMatchMode::Expand: return std::min(rw, rh);
+    case CanvasMatchMode::Shrink: return std::max(rw, rh);
+    case CanvasMatchMode::MatchWidthOrHeight: break;
   }
   // Blending the logarithms keeps a 2× wider screen and a 2× taller one
   // symmetric around the reference, which a plain average would not.

@@ -76,10 +76,8 @@ std::vector<Vec2> UiImage::fillShape() const {
       float y0 = fillOrigin == 1 ? 0.f : 1.f - a, y1 = y0 + a;
       return {{0, y0}, {1, y0}, {1, y1}, {0, y1}};
     }
-    case FillMethod::Radial:
-      return radialShape(a, fillOrigin, fillClockwise);
-    case FillMethod::None:
-      break;
+    case FillMethod::Radial: return radialShape(a, fillOrigin, fillClockwise);
+    case FillMethod::None: break;
   }
   return {};
 }

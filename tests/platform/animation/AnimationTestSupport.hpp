@@ -110,7 +110,6 @@ inline void registerTestTypes() {
   (void)once;
 }
 
-
 /// A bare scene whose assets live under root, with the animation kinds.
 struct AnimWorld {
   Time time;

@@ -1,5 +1,3 @@
-#include "platform/app_services/AppServices.hpp"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +5,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/app_services/AppServices.hpp"
 
 namespace vl {
 namespace {
@@ -77,9 +77,21 @@ TEST_F(OpenUrlTest, WebAddressesReachTheOpenerAsOneInertArgument) {
 
 TEST_F(OpenUrlTest, EverythingElseIsRefusedAndNothingRuns) {
   const std::string urls[] = {
-      "javascript:alert(1)", "file:///etc/passwd", "ftp://example.com/", "", "-h", "--version",
-      "mailto:someone@example.com", "https://example.com/a b", "https://example.com/\n", "https://exa\tmple.com/",
-      "http:///path", "http:example.com", "https://:80/", "https://example.com:8x/", "https://exa$mple.com/",
+      "javascript:alert(1)",
+      "file:///etc/passwd",
+      "ftp://example.com/",
+      "",
+      "-h",
+      "--version",
+      "mailto:someone@example.com",
+      "https://example.com/a b",
+      "https://example.com/\n",
+      "https://exa\tmple.com/",
+      "http:///path",
+      "http:example.com",
+      "https://:80/",
+      "https://example.com:8x/",
+      "https://exa$mple.com/",
       "http://" + std::string(3000, 'a') + ".com/",
   };
   for (const std::string& url : urls) {
@@ -97,7 +109,8 @@ TEST_F(OpenUrlTest, EverythingElseIsRefusedAndNothingRuns) {
 TEST_F(OpenUrlTest, MissingOpenerIsAnError) {
   AppServices other({.opener = "vl-no-such-opener"});
   EXPECT_FALSE(other.openUrl("https://example.com/", log));
-  EXPECT_TRUE(log.contains("openUrl: could not start vl-no-such-opener for \"https://example.com/\": No such file or directory"));
+  EXPECT_TRUE(log.contains(
+      "openUrl: could not start vl-no-such-opener for \"https://example.com/\": No such file or directory"));
   EXPECT_EQ(other.runningOpeners(), 0u);
 }
 

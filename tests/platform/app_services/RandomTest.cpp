@@ -1,9 +1,9 @@
-#include "platform/app_services/Random.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
+
+#include "platform/app_services/Random.hpp"
 
 namespace vl {
 namespace {
@@ -34,8 +34,7 @@ TEST(Random, WholeNumbersInAHalfOpenRange) {
     int min, max, lo, hi;
   };
   const Case cases[] = {
-      {0, 1, 0, 0},     {5, 5, 5, 5},   {7, 3, 7, 7},  {-3, 3, -3, 2},
-      {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
+      {0, 1, 0, 0}, {5, 5, 5, 5}, {7, 3, 7, 7}, {-3, 3, -3, 2}, {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
   };
   Random r(1);
   for (const Case& c : cases) {

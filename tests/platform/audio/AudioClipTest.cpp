@@ -1,5 +1,3 @@
-#include "platform/audio/AudioClip.hpp"
-
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.hpp"
+
 namespace vl {
 namespace {
 
@@ -18,9 +18,8 @@ namespace fs = std::filesystem;
 class AudioClipFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vl-audio-clip-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("vl-audio-clip-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -125,10 +124,11 @@ TEST(AudioClip, GeneratedGameClipsLoadWithTheirLengths) {
   };
   std::vector<Case> cases;
   for (const char* family : {"walk", "crouch", "run", "jump"})
-    for (int i = 1; i <= 5; ++i) cases.push_back({std::string("sounds/") + family + "_" + std::to_string(i) + ".wav", 0.05, 0.6});
+    for (int i = 1; i <= 5; ++i)
+      cases.push_back({std::string("sounds/") + family + "_" + std::to_string(i) + ".wav", 0.05, 0.6});
   for (int i = 1; i <= 3; ++i) cases.push_back({"sounds/air_jump_" + std::to_string(i) + ".wav", 0.1, 0.8});
-  for (const char* name : {"landing.wav", "ui_click.wav", "ui_click_echo.wav", "ui_click_next.wav", "ui_click_select.wav",
-                           "trampoline.wav"})
+  for (const char* name : {"landing.wav", "ui_click.wav", "ui_click_echo.wav", "ui_click_next.wav",
+                           "ui_click_select.wav", "trampoline.wav"})
     cases.push_back({std::string("sounds/") + name, 0.02, 1.0});
   for (const char* name : {"ui_click_epicSelect.ogg", "slowmo_start.ogg", "slowmo_end.ogg", "shake.ogg", "death.ogg",
                            "checkpoint.ogg", "level_complete.ogg"})

@@ -1,5 +1,3 @@
-#include "platform/audio/AudioDevice.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/audio/AudioDevice.hpp"
 
 namespace vl {
 namespace {
@@ -19,8 +19,10 @@ class ScopedEnv {
     ::setenv(name, value, overwrite ? 1 : 0);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:

@@ -1,10 +1,10 @@
-#include "platform/audio/AudioMixer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "platform/audio/AudioMixer.hpp"
 
 namespace vl {
 namespace {
@@ -135,10 +135,8 @@ TEST(AudioMixer, GameMixerAssetExposesTheGameParameters) {
     AudioMixerTarget target;
   };
   const Case cases[] = {
-      {"MasterVolume", "Master", AudioMixerTarget::Volume},
-      {"MusicVolume", "Music", AudioMixerTarget::Volume},
-      {"SoundsVolume", "Sounds", AudioMixerTarget::Volume},
-      {"UI_soundsVolume", "UI_sounds", AudioMixerTarget::Volume},
+      {"MasterVolume", "Master", AudioMixerTarget::Volume}, {"MusicVolume", "Music", AudioMixerTarget::Volume},
+      {"SoundsVolume", "Sounds", AudioMixerTarget::Volume}, {"UI_soundsVolume", "UI_sounds", AudioMixerTarget::Volume},
       {"SoundsPitch", "Sounds", AudioMixerTarget::Pitch},
   };
   ASSERT_EQ(m.parameters().size(), std::size(cases));

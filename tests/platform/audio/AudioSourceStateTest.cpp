@@ -1,9 +1,9 @@
-#include "platform/audio/AudioSourceState.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "platform/audio/AudioSourceState.hpp"
 
 namespace vl {
 namespace {
@@ -50,7 +50,7 @@ TEST(AudioSourceState, PlaysForItsLengthOverTheEffectivePitch) {
     double expected;
   };
   const Case cases[] = {
-      {1.0, 1.f, 1.f, 1.0}, {1.0, 2.f, 1.f, 0.5}, {1.0, 0.5f, 1.f, 2.0},
+      {1.0, 1.f, 1.f, 1.0},  {1.0, 2.f, 1.f, 0.5},  {1.0, 0.5f, 1.f, 2.0},
       {2.0, 0.8f, 1.f, 2.5}, {1.0, 1.f, 0.5f, 2.0}, {1.0, 2.f, 0.5f, 1.0},
   };
   auto mixer = testMixer();

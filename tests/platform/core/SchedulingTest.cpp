@@ -8,10 +8,10 @@ namespace {
 // A notice-like component: a routine shows a flag for a while; a delayed call counts.
 class Notice : public Component {
  public:
-  int shown = 0;      // running "Show" routines that have not finished
-  int finished = 0;   // "Show" routines that ran to the end
-  int calls = 0;      // delayed "Ping" calls that ran
-  int steps = 0;      // fixed steps seen
+  int shown = 0;     // running "Show" routines that have not finished
+  int finished = 0;  // "Show" routines that ran to the end
+  int calls = 0;     // delayed "Ping" calls that ran
+  int steps = 0;     // fixed steps seen
   float wait = 1.5f;
 
   Routine Show() {
@@ -85,7 +85,7 @@ TEST_F(Routines, HidingStopsRoutinesButNotDelayedCalls) {
   EXPECT_EQ(n->runningRoutines("Show"), 0);
   w.frames(60);
   EXPECT_EQ(n->finished, 0);
-  EXPECT_EQ(n->calls, 1);  // the delayed call survived the hiding
+  EXPECT_EQ(n->calls, 1);                                                   // the delayed call survived the hiding
   EXPECT_FALSE(n->startRoutine("Show") && n->runningRoutines("Show") > 0);  // hidden objects run none
 }
 
@@ -131,13 +131,11 @@ TEST_F(Routines, FixedStepsPerFrameFollowTheTimeScaleAndStepLength) {
     int frames, steps;
   };
   const Case cases[] = {
-      {1.f, 0.02f, 0.02, 50, 50},        // one step a frame
-      {1.f, 0.02f, 1.0 / 60, 60, 50},    // 50 steps a real second
-      {1.f, 0.02f, 1.0 / 30, 30, 50},
-      {1.f, 0.02f, 1.0 / 144, 144, 50},
-      {0.f, 0.f, 0.02, 50, 0},           // paused
-      {0.05f, 0.001f, 1.0 / 60, 60, 50}, // slow motion keeps 50 steps a real second
-      {1.f, 0.02f, 1.0, 3, 48},          // a stall is capped at 0.33 s a frame
+      {1.f, 0.02f, 0.02, 50, 50},      // one step a frame
+      {1.f, 0.02f, 1.0 / 60, 60, 50},  // 50 steps a real second
+      {1.f, 0.02f, 1.0 / 30, 30, 50},    {1.f, 0.02f, 1.0 / 144, 144, 50}, {0.f, 0.f, 0.02, 50, 0},  // paused
+      {0.05f, 0.001f, 1.0 / 60, 60, 50},  // slow motion keeps 50 steps a real second
+      {1.f, 0.02f, 1.0, 3, 48},           // a stall is capped at 0.33 s a frame
   };
   for (const Case& c : cases) {
     test::TestWorld world;

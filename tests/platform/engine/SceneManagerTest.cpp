@@ -48,7 +48,9 @@ struct Fixture : ::testing::Test {
   FakeSource source;
   std::vector<std::string> errors;
   SceneManager manager{source,
-                       [this](const std::string& n) { return std::make_unique<Scene>(SceneContext{time, log, assets}, n); },
+                       [this](const std::string& n) {
+                         return std::make_unique<Scene>(SceneContext{time, log, assets}, n);
+                       },
                        [this](const std::string& e) { errors.push_back(e); }};
   Fixture() { log.setEcho(false); }
 };

@@ -1,9 +1,8 @@
-#include "platform/input/InputScript.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/input/InputScript.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
 
 namespace vl {
@@ -63,10 +62,12 @@ TEST(InputScriptParse, EachBadLineGetsItsMessage) {
       {"jmp at 3", R"(expected a command (hold, press, key, joystick, look, report or call), got "jmp")"},
       {longName + " at 3", "expected a command (hold, press, key, joystick, look, report or call), got \"" +
                                std::string(40, 'x') + "...\""},
-      {"\"hold\" Vertical 1 at 3", R"(expected a command (hold, press, key, joystick, look, report or call), got "hold")"},
+      {"\"hold\" Vertical 1 at 3",
+       R"(expected a command (hold, press, key, joystick, look, report or call), got "hold")"},
       {"hold Vertical 1 frames ten", R"(expected a frame range like 10-20, got "ten")"},
       {"hold Vertical 1 frames 10 - 20", R"(expected a frame range like 10-20, got "10")"},
-      {"hold Vertical 1 frames 20-10", R"(expected a frame range like 10-20 whose first frame is not after its last, got "20-10")"},
+      {"hold Vertical 1 frames 20-10",
+       R"(expected a frame range like 10-20 whose first frame is not after its last, got "20-10")"},
       {"hold Vertical 1 frames 5-20000000", R"(expected a frame range like 10-20 within 0-10000000, got "5-20000000")"},
       {"hold Vertical 1 at", R"(expected a frame number from 0 to 10000000, got the end of the line)"},
       {"hold Vertical 1 when 3", R"(expected "at <frame>" or "frames <first>-<last>", got "when")"},
@@ -87,9 +88,12 @@ TEST(InputScriptParse, EachBadLineGetsItsMessage) {
       {"look 4 frames 0-5", R"(expected a vertical movement in pixels, got "frames")"},
       {"report jump Jump at 4", R"(expected press, hold or axis after report, got "jump")"},
       {"call Menu MainMenu.OpenPanel at 10", R"(expected an object path like /Menu/Button, got "Menu")"},
-      {"call /Menu//Panel MainMenu.OpenPanel at 10", R"(expected an object path like /Menu/Button, got "/Menu//Panel")"},
-      {"call /Menu MainMenu at 10", R"(expected Component.operation like PauseController.onPauseButtonClick, got "MainMenu")"},
-      {"call /Menu Main-Menu.Open at 10", R"(expected Component.operation like PauseController.onPauseButtonClick, got "Main-Menu.Open")"},
+      {"call /Menu//Panel MainMenu.OpenPanel at 10",
+       R"(expected an object path like /Menu/Button, got "/Menu//Panel")"},
+      {"call /Menu MainMenu at 10",
+       R"(expected Component.operation like PauseController.onPauseButtonClick, got "MainMenu")"},
+      {"call /Menu Main-Menu.Open at 10",
+       R"(expected Component.operation like PauseController.onPauseButtonClick, got "Main-Menu.Open")"},
       {"call /Menu MainMenu.OpenPanel maybe at 10",
        R"(expected an argument (a "string", a number, true, false or an /object/path) or "at", got "maybe")"},
       {"call /Menu MainMenu.OpenPanel \"a\" \"b\" at 10", R"(expected "at <frame>", got "b")"},
@@ -99,7 +103,8 @@ TEST(InputScriptParse, EachBadLineGetsItsMessage) {
       {"# " + std::string(5000, 'x'), "expected a line of at most 4096 bytes, got 5002 bytes"},
   };
   for (const Case& c : cases) {
-    InputScriptParse r = parseInputScript("# a demo\npress Jump at 1\n" + c.line + "\npress Jump at 9\n", "tests/demo.input");
+    InputScriptParse r =
+        parseInputScript("# a demo\npress Jump at 1\n" + c.line + "\npress Jump at 9\n", "tests/demo.input");
     EXPECT_FALSE(r.script) << c.line;
     EXPECT_EQ(r.error, "tests/demo.input:3: " + c.message) << c.line;
   }

@@ -1,10 +1,9 @@
-#include "platform/input/Input.hpp"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "platform/core/check.hpp"
+#include "platform/input/Input.hpp"
 
 namespace vl {
 namespace {
@@ -112,10 +111,9 @@ TEST_F(InputTest, DefaultButtonBindings) {
     Key key;
   };
   const Case cases[] = {
-      {"Jump", Key::Space},          {"Crouch", Key::C},     {"Crouch", Key::LeftCtrl},
-      {"Sprint", Key::LeftShift},    {"Cancel", Key::Escape}, {"Pause", Key::Escape},
-      {"Horizontal", Key::A},        {"Horizontal", Key::RightArrow},
-      {"Vertical", Key::W},          {"Vertical", Key::DownArrow},
+      {"Jump", Key::Space},    {"Crouch", Key::C},           {"Crouch", Key::LeftCtrl}, {"Sprint", Key::LeftShift},
+      {"Cancel", Key::Escape}, {"Pause", Key::Escape},       {"Horizontal", Key::A},    {"Horizontal", Key::RightArrow},
+      {"Vertical", Key::W},    {"Vertical", Key::DownArrow},
   };
   std::uint64_t f = 1;
   for (const Case& c : cases) {

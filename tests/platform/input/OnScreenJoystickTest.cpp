@@ -1,6 +1,6 @@
-#include "platform/input/OnScreenJoystick.hpp"
-
 #include <gtest/gtest.h>
+
+#include "platform/input/OnScreenJoystick.hpp"
 
 namespace vl {
 namespace {

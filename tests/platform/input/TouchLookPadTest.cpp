@@ -1,6 +1,6 @@
-#include "platform/input/TouchLookPad.hpp"
-
 #include <gtest/gtest.h>
+
+#include "platform/input/TouchLookPad.hpp"
 
 namespace vl {
 namespace {

@@ -43,7 +43,8 @@ float closestApproach(const std::vector<Vec3>& path) {
   float best = 1e9f;
   for (std::size_t i = 1; i < path.size(); ++i) {
     int samples = std::max(1, int(glm::length(path[i] - path[i - 1]) / 0.05f));
-    for (int s = 0; s <= samples; ++s) best = std::min(best, distanceToWall(glm::mix(path[i - 1], path[i], float(s) / float(samples))));
+    for (int s = 0; s <= samples; ++s)
+      best = std::min(best, distanceToWall(glm::mix(path[i - 1], path[i], float(s) / float(samples))));
   }
   return best;
 }
@@ -353,24 +354,38 @@ TEST(NavMesh, BuildReportsWhyNothingWalkableCameOut) {
   };
   const Case cases[] = {
       {"nothing added", {}, [](NavMesh&) {}, false},
-      {"floor wound counter-clockwise from above", {},
+      {"floor wound counter-clockwise from above",
+       {},
        [](NavMesh& m) {
          const std::uint32_t up[] = {0, 3, 2, 0, 2, 1};
          m.addTriangles(kQuad, up);
        },
        true},
-      {"floor wound the other way faces down", {},
+      {"floor wound the other way faces down",
+       {},
        [](NavMesh& m) {
          const std::uint32_t down[] = {0, 1, 2, 0, 2, 3};
          m.addTriangles(kQuad, down);
        },
        false},
-      {"slab tilted 30 degrees, slope limit 45", {.agentMaxSlope = 45.f},
-       [](NavMesh& m) { m.addBox({0.f, 0.f, 0.f}, {4.f, 0.1f, 4.f}, quatFromEuler({30.f, 0.f, 0.f})); }, true},
-      {"slab tilted 30 degrees, slope limit 20", {.agentMaxSlope = 20.f},
-       [](NavMesh& m) { m.addBox({0.f, 0.f, 0.f}, {4.f, 0.1f, 4.f}, quatFromEuler({30.f, 0.f, 0.f})); }, false},
-      {"ledge narrower than the agent", {.agentRadius = 0.5f},
-       [](NavMesh& m) { m.addBox({0.f, 0.f, 0.f}, {0.4f, 0.1f, 5.f}); }, false},
+      {"slab tilted 30 degrees, slope limit 45",
+       {.agentMaxSlope = 45.f},
+       [](NavMesh& m) {
+         m.addBox({0.f, 0.f, 0.f}, {4.f, 0.1f, 4.f}, quatFromEuler({30.f, 0.f, 0.f}));
+       },
+       true},
+      {"slab tilted 30 degrees, slope limit 20",
+       {.agentMaxSlope = 20.f},
+       [](NavMesh& m) {
+         m.addBox({0.f, 0.f, 0.f}, {4.f, 0.1f, 4.f}, quatFromEuler({30.f, 0.f, 0.f}));
+       },
+       false},
+      {"ledge narrower than the agent",
+       {.agentRadius = 0.5f},
+       [](NavMesh& m) {
+         m.addBox({0.f, 0.f, 0.f}, {0.4f, 0.1f, 5.f});
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

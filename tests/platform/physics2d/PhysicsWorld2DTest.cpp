@@ -1,11 +1,10 @@
-#include "platform/physics2d/PhysicsWorld2D.hpp"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
 #include "platform/core/check.hpp"
+#include "platform/physics2d/PhysicsWorld2D.hpp"
 
 namespace vl {
 namespace {
@@ -151,8 +150,8 @@ TEST(PhysicsWorld2D, GravityScaleDampingAndGravityChange) {
   w.addCircle(floating, {});
   BodyId2D falling = w.createBody({.position = {5.f, 0.f}});
   w.addCircle(falling, {});
-  BodyId2D damped = w.createBody({.position = {10.f, 0.f}, .velocity = {4.f, 0.f}, .gravityScale = 0.f,
-                                  .linearDamping = 1.f});
+  BodyId2D damped =
+      w.createBody({.position = {10.f, 0.f}, .velocity = {4.f, 0.f}, .gravityScale = 0.f, .linearDamping = 1.f});
   w.addCircle(damped, {});
 
   for (int i = 0; i < 50; ++i) w.step(kStep);
@@ -222,8 +221,7 @@ TEST(PhysicsWorld2D, EndingATouchReportsExitOnce) {
   const EndCase cases[] = {
       {"destroy body", [](PhysicsWorld2D& w, BodyId2D box, ColliderId2D) { EXPECT_TRUE(w.destroyBody(box)); }},
       {"disable body", [](PhysicsWorld2D& w, BodyId2D box, ColliderId2D) { w.setEnabled(box, false); }},
-      {"destroy collider",
-       [](PhysicsWorld2D& w, BodyId2D, ColliderId2D c) { EXPECT_TRUE(w.destroyCollider(c)); }},
+      {"destroy collider", [](PhysicsWorld2D& w, BodyId2D, ColliderId2D c) { EXPECT_TRUE(w.destroyCollider(c)); }},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,12 +46,9 @@ constexpr GameKey kGameKeys[] = {
 
 PrefValue sampleValue(PrefType type, int i) {
   switch (type) {
-    case PrefType::Int:
-      return std::int32_t(i + 1);
-    case PrefType::Float:
-      return 0.25f * float(i + 1);
-    case PrefType::String:
-      return std::string("season1_HermesTrials");
+    case PrefType::Int: return std::int32_t(i + 1);
+    case PrefType::Float: return 0.25f * float(i + 1);
+    case PrefType::String: return std::string("season1_HermesTrials");
   }
   return {};
 }
@@ -64,12 +61,9 @@ void write(PrefStore& store, std::string_view key, const PrefValue& value) {
 
 PrefValue read(const PrefStore& store, std::string_view key, PrefType type) {
   switch (type) {
-    case PrefType::Int:
-      return store.getInt(key);
-    case PrefType::Float:
-      return store.getFloat(key);
-    case PrefType::String:
-      return store.getString(key);
+    case PrefType::Int: return store.getInt(key);
+    case PrefType::Float: return store.getFloat(key);
+    case PrefType::String: return store.getString(key);
   }
   return {};
 }

@@ -115,9 +115,8 @@ TEST(MeshRenderer, BuiltInShapesByNameAndAnUnknownNameDrawsABox) {
   const struct {
     const char* name;
     BuiltinMesh shape;
-  } cases[] = {{"box", BuiltinMesh::Box},         {"plane", BuiltinMesh::Plane},
-               {"sphere", BuiltinMesh::Sphere},   {"capsule", BuiltinMesh::Capsule},
-               {"cylinder", BuiltinMesh::Cylinder}, {"cube", BuiltinMesh::Box}};
+  } cases[] = {{"box", BuiltinMesh::Box},         {"plane", BuiltinMesh::Plane},       {"sphere", BuiltinMesh::Sphere},
+               {"capsule", BuiltinMesh::Capsule}, {"cylinder", BuiltinMesh::Cylinder}, {"cube", BuiltinMesh::Box}};
   for (const auto& c : cases) {
     RenderScene w;
     MeshRenderer* m = nullptr;

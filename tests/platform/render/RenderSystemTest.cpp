@@ -168,7 +168,8 @@ TEST_F(RenderSystemTest, CopiesMadeForARendererThatWentAreNeverUsed) {
   // A new window and renderer, as after the game's window was made again.
   RenderSystem::setRenderer(nullptr);
   std::string reason;
-  ASSERT_TRUE(open({.width = kWidth, .height = kHeight, .vsync = false, .hidden = true, .log = &log}, reason)) << reason;
+  ASSERT_TRUE(open({.width = kWidth, .height = kHeight, .vsync = false, .hidden = true, .log = &log}, reason))
+      << reason;
   RenderSystem::setRenderer(renderer.get());
   Picture again = frame(*w);
   Vec3 green = patchAt(again, {0.f, 0.5f, -0.5f});

@@ -49,8 +49,10 @@ std::string sceneWith(const std::string& call) {
 TEST(Bindings, CallsInSceneFilesReachTheirOperationWithTheirArgument) {
   registerBindingTypes();
   TempAssets dir;
-  dir.write("scenes/s.json",
-            sceneWith(R"({"target": "#pause", "component": "TestReceiver", "operation": "SetRequest", "argument": "season1_HermesTrials"},
+  dir.write(
+      "scenes/s.json",
+      sceneWith(
+          R"({"target": "#pause", "component": "TestReceiver", "operation": "SetRequest", "argument": "season1_HermesTrials"},
                          {"target": "/Pause", "component": "TestReceiver", "operation": "Open", "argument": "#panel"},
                          {"target": "#pause", "component": "TestReceiver", "operation": "SetVolume"})"));
   SceneWorld w(dir.root());

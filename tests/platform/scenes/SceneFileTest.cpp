@@ -9,11 +9,11 @@
 namespace vl {
 namespace {
 
+using test::expectNear;
 using test::SceneWorld;
 using test::TestCamera;
 using test::TestLight;
 using test::TestMover;
-using test::expectNear;
 
 const char* const kData = VL_TEST_DATA "/data/assets";
 

@@ -111,5 +111,4 @@ struct SceneWorld {
   }
 };
 
-
 }  // namespace vl::test

@@ -6,11 +6,11 @@
 namespace vl {
 namespace {
 
+using test::expectNear;
 using test::SceneWorld;
 using test::TestCamera;
 using test::TestMover;
 using test::TestSpawner;
-using test::expectNear;
 
 const char* const kData = VL_TEST_DATA "/data/assets";
 
