@@ -164,6 +164,7 @@ void registerAllAssets(Assets& assets) {
   registerAudioAssets(assets);
   registerAnimationAssets(assets);
   registerRenderAssets(assets);
+  registerGameAssets(assets);
 }
 
 int run(const Options& options, const char* argv0) {

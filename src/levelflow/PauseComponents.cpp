@@ -1,6 +1,10 @@
 #include "levelflow/PauseComponents.hpp"
 
+#include "levelflow/CollectTrigger.hpp"
 #include "levelflow/EndLevelTrigger.hpp"
+#include "levelflow/GameMode_modeStatic.hpp"
+#include "levelflow/GameMode_statistics.hpp"
+#include "levelflow/LevelEndResults.hpp"
 #include "levelflow/PauseController.hpp"
 #include "platform/core/Registry.hpp"
 
@@ -10,6 +14,10 @@ void registerPauseComponents() {
   TypeRegistry& r = TypeRegistry::instance();
   r.add<PauseController>("PauseController");
   r.add<EndLevelTrigger>("EndLevelTrigger");
+  r.add<GameMode_modeStatic>("GameMode_modeStatic");
+  r.add<GameMode_statistics>("GameMode_statistics");
+  r.add<CollectTrigger>("CollectTrigger");
+  r.add<LevelEndResults>("LevelEndResults");
 }
 
 }  // namespace vl

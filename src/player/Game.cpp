@@ -1,5 +1,6 @@
 #include "player/Game.hpp"
 
+#include "levelflow/LevelData_gameMode.hpp"
 #include "levelflow/PauseComponents.hpp"
 #include "player/MovementComponents.hpp"
 #include "player/RespawnComponents.hpp"
@@ -14,5 +15,7 @@ void registerGameComponents() {
   registerRespawnComponents();
   registerPauseComponents();
 }
+
+void registerGameAssets(Assets& assets) { registerLevelDataAssets(assets); }
 
 }  // namespace vl
