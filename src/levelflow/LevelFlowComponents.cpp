@@ -1,5 +1,6 @@
 #include "levelflow/LevelFlowComponents.hpp"
 
+#include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/NoticeController.hpp"
 #include "levelflow/PauseController.hpp"
 #include "platform/core/Registry.hpp"
@@ -11,6 +12,7 @@ void registerLevelFlowComponents() {
     TypeRegistry& r = TypeRegistry::instance();
     r.add<PauseController>("PauseController");
     r.add<NoticeController>("NoticeController");
+    r.add<EndLevelTrigger>("EndLevelTrigger");
     return true;
   }();
   (void)once;
