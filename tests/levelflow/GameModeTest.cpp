@@ -11,7 +11,6 @@
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/GameMode_statistics.hpp"
 #include "levelflow/LevelData_gameMode.hpp"
-#include "levelflow/PauseComponents.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/UiText.hpp"
 
@@ -33,7 +32,6 @@ struct Statistics {
 
   explicit Statistics(const std::string& mode,
                       std::shared_ptr<LevelData_gameMode> data = targets(0, 3, 6, 40, 60, 90, 5, 3, 1)) {
-    registerPauseComponents();
     GameMode_modeStatic::gameMode = mode;
     Scene& s = *w.scene;
     s.beginBuild();
@@ -266,7 +264,6 @@ struct CountingRig : ::testing::Test {
   AudioSource* sound = nullptr;
 
   void SetUp() override {
-    registerPauseComponents();
     GameMode_modeStatic::gameMode = "collect";
     rig = std::make_unique<RespawnRig>([&](RespawnRig& r) {
       stats = r.scene->createObject("Statistics")->addComponent<GameMode_statistics>();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Camera.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/DownsamplingEffect.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -204,18 +204,6 @@ void RenderSystem::lateFrame() {
   }
   r->endFrame();
   ++framesDrawn_;
-}
-
-void registerRenderComponents() {
-  static const bool once = [] {
-    TypeRegistry& t = TypeRegistry::instance();
-    t.add<MeshRenderer>("MeshRenderer");
-    t.add<Light>("Light");
-    t.add<DownsamplingEffect>("DownsamplingEffect");
-    t.add<PostProcessingEffect>("PostProcessingEffect");
-    return true;
-  }();
-  (void)once;
 }
 
 }  // namespace vl

@@ -109,7 +109,4 @@ class RenderSystem : public SceneSystem {
   std::vector<MaterialId> ownMaterials_;
 };
 
-/// Registers MeshRenderer, Light, DownsamplingEffect and PostProcessingEffect.
-void registerRenderComponents();
-
 }  // namespace vl
