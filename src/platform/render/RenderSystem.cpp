@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Camera.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/DownsamplingEffect.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -233,20 +233,6 @@ void RenderSystem::lateFrame() {
   }
   r->endFrame();
   ++framesDrawn_;
-}
-
-void registerRenderComponents() {
-  static const bool once = [] {
-    TypeRegistry& t = TypeRegistry::instance();
-    t.add<MeshRenderer>("MeshRenderer");
-    t.add<Light>("Light");
-    t.add<DownsamplingEffect>("DownsamplingEffect");
-    t.add<PostProcessingEffect>("PostProcessingEffect");
-    t.add<ParticleEmitter>("ParticleEmitter");
-    t.add<ScreenTintEffect>("ScreenTintEffect");
-    return true;
-  }();
-  (void)once;
 }
 
 }  // namespace vl

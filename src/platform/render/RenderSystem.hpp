@@ -134,8 +134,4 @@ class RenderSystem : public SceneSystem {
   std::vector<MaterialId> ownMaterials_;
 };
 
-/// Registers MeshRenderer, Light, DownsamplingEffect, PostProcessingEffect,
-/// ParticleEmitter and ScreenTintEffect.
-void registerRenderComponents();
-
 }  // namespace vl

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/math.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/render/CameraMath.hpp"
 
 namespace vl {
 

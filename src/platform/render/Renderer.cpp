@@ -14,10 +14,10 @@
 
 #include "platform/core/check.hpp"
 #include "platform/core/log.hpp"
+#include "platform/mesh/ObjLoader.hpp"
 #include "platform/render/DrawQueue.hpp"
 #include "platform/render/GlResources.hpp"
 #include "platform/render/Image.hpp"
-#include "platform/render/ObjLoader.hpp"
 #include "platform/render/Window.hpp"
 
 namespace vl {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
-#include "platform/render/MeshData.hpp"
+#include "platform/mesh/MeshData.hpp"
 #include "platform/render/RenderTypes.hpp"
 
 namespace vl {
