@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/LoadProgress.hpp"
+
 namespace vl {
 
 class Scene;
@@ -30,8 +32,13 @@ class SceneSource {
 /// A background load under way.
 class AsyncSceneLoad {
  public:
-  /// 0 … 1; stops at 0.9 while the load is done but held back.
+  /// 0 … 0.9 as the worker reads the files, builds the objects' descriptions
+  /// and loads the assets (parts done out of the parts found so far; it never
+  /// goes back); 0.9 while the load is done but held back; 1 once it has
+  /// replaced the scene.
   float progress() const;
+  /// The worker's own count of parts found and done.
+  const LoadProgress& parts() const { return parts_; }
   bool isDone() const { return done_.load(); }
   bool failed() const { return failed_.load(); }
   const std::string& sceneName() const { return name_; }
@@ -41,7 +48,8 @@ class AsyncSceneLoad {
  private:
   friend class SceneManager;
   std::string name_;
-  std::atomic<float> progress_{0.f};
+  LoadProgress parts_;
+  std::atomic<bool> replaced_{false};
   std::atomic<bool> done_{false}, failed_{false};
   std::string error_;
   std::shared_ptr<const void> prepared_;

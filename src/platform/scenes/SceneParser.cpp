@@ -5,6 +5,7 @@
 #include "SceneFile.hpp"
 #include "SceneParsing.hpp"
 #include "Template.hpp"
+#include "platform/core/LoadProgress.hpp"
 
 namespace vl::scene_detail {
 
@@ -32,6 +33,29 @@ struct OpenTemplateGuard {
   OpenTemplateGuard(const OpenTemplateGuard&) = delete;
   OpenTemplateGuard& operator=(const OpenTemplateGuard&) = delete;
 };
+
+// Counts an object of the file as built for the load's progress when it goes;
+// countObjects told the progress about it when the file was read.
+struct ObjectBuilt {
+  ~ObjectBuilt() {
+    if (LoadProgress* p = LoadProgress::current()) p->done();
+  }
+};
+
+int countObjects(const Json& list);
+
+int countObject(const Json& o) {
+  if (!o.is_object()) return 1;
+  auto children = o.find("children");
+  return 1 + (children == o.end() ? 0 : countObjects(*children));
+}
+
+int countObjects(const Json& list) {
+  int n = 0;
+  if (list.is_array())
+    for (const Json& o : list) n += countObject(o);
+  return n;
+}
 
 constexpr const char* kObjectKeysText = "name, id, tag, active, position, rotation, scale, components, children";
 constexpr const char* kPlacementKeysText =
@@ -162,6 +186,7 @@ void FileParser::parseTemplateRoot(const Json& j) {
 }
 
 void FileParser::parseObject(const Json& j, int parent, int depth, const std::string& slot) {
+  const ObjectBuilt built;
   if (!j.is_object()) {
     error(slot, "expected an object {\"name\": ...}, got " + quote(j));
     return;
@@ -567,8 +592,18 @@ SceneParse parseFile(Assets& assets, const std::string& relative, FileKind kind)
   SceneParse r;
   const std::string source = displayName(assets, relative);
   Json j;
-  auto file = readAssetJson(assets, relative, source, "the file does not exist", j, r.errors);
+  std::optional<fs::path> file;
+  {
+    const LoadProgress::Part read;
+    file = readAssetJson(assets, relative, source, "the file does not exist", j, r.errors);
+  }
   if (!file) return r;
+  if (LoadProgress* p = LoadProgress::current()) {
+    if (kind == FileKind::Template)
+      p->found(countObject(j));
+    else if (j.is_object() && j.contains("objects"))
+      p->found(countObjects(j["objects"]));
+  }
   FileParser parser(assets, source);
   if (kind == FileKind::Template) {
     OpenTemplateGuard open(*file, relative);
