@@ -4,6 +4,7 @@
 
 #include "platform/render/Camera.hpp"
 #include "platform/render/DownsamplingEffect.hpp"
+#include "platform/render/Environment.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
@@ -74,6 +75,14 @@ void RenderSystem::remove(Light& l) {
   l.listIndex_ = -1;
 }
 
+void RenderSystem::add(Environment& e) {
+  if (std::find(environments_.begin(), environments_.end(), &e) == environments_.end()) environments_.push_back(&e);
+}
+
+void RenderSystem::remove(Environment& e) {
+  environments_.erase(std::remove(environments_.begin(), environments_.end(), &e), environments_.end());
+}
+
 void RenderSystem::release(MeshRenderer& m) {
   if (m.gpuOwnMaterial_ && renderer_ && m.gpuEpoch_ == epoch_ && gpuEpoch_ == epoch_) {
     renderer_->destroyMaterial(m.gpuMaterial_);
@@ -128,6 +137,10 @@ SceneView RenderSystem::view() {
     v.frame.drawSky = false;
   }
   if (!lights_.empty()) v.frame.light = lights_.front()->def();
+  if (!environments_.empty()) {
+    v.frame.sky = environments_.front()->sky();
+    v.frame.fog = environments_.front()->fogDef();
+  }
   return v;
 }
 

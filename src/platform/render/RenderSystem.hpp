@@ -21,6 +21,7 @@
 namespace vl {
 
 class Camera;
+class Environment;
 class Light;
 class MeshRenderer;
 class Renderer;
@@ -74,6 +75,8 @@ class RenderSystem : public SceneSystem {
   void release(MeshRenderer& renderer);
   void add(Light& light);
   void remove(Light& light);
+  void add(Environment& environment);
+  void remove(Environment& environment);
 
  private:
   struct SharedMaterial {
@@ -98,6 +101,7 @@ class RenderSystem : public SceneSystem {
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Light*> lights_;
+  std::vector<Environment*> environments_;
   Ref<Camera> camera_;
   bool cameraPreferred_ = false;
   double nextCameraSearch_ = 0;
