@@ -40,6 +40,10 @@ class Environment : public Component {
   void onDisable() override;
 
   static void reflect(TypeBuilder<Environment>& t);
+
+ private:
+  friend class RenderSystem;
+  int listIndex_ = -1;
 };
 
 }  // namespace vl

@@ -6,7 +6,9 @@
 #include "platform/render/Environment.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
+#include "platform/render/ScreenTintEffect.hpp"
 
 namespace vl {
 
@@ -19,6 +21,8 @@ void registerRenderComponents() {
     t.add<Environment>("Environment");
     t.add<DownsamplingEffect>("DownsamplingEffect");
     t.add<PostProcessingEffect>("PostProcessingEffect");
+    t.add<ParticleEmitter>("ParticleEmitter");
+    t.add<ScreenTintEffect>("ScreenTintEffect");
     return true;
   }();
   (void)once;
