@@ -1,6 +1,11 @@
 #include "levelflow/LevelFlowComponents.hpp"
 
+#include "levelflow/CollectTrigger.hpp"
 #include "levelflow/EndLevelTrigger.hpp"
+#include "levelflow/GameMode_modeStatic.hpp"
+#include "levelflow/GameMode_statistics.hpp"
+#include "levelflow/LevelData_gameMode.hpp"
+#include "levelflow/LevelEndResults.hpp"
 #include "levelflow/NoticeController.hpp"
 #include "levelflow/PauseController.hpp"
 #include "platform/core/Registry.hpp"
@@ -13,9 +18,15 @@ void registerLevelFlowComponents() {
     r.add<PauseController>("PauseController");
     r.add<NoticeController>("NoticeController");
     r.add<EndLevelTrigger>("EndLevelTrigger");
+    r.add<GameMode_modeStatic>("GameMode_modeStatic");
+    r.add<GameMode_statistics>("GameMode_statistics");
+    r.add<CollectTrigger>("CollectTrigger");
+    r.add<LevelEndResults>("LevelEndResults");
     return true;
   }();
   (void)once;
 }
+
+void registerLevelFlowAssets(Assets& assets) { registerLevelDataAssets(assets); }
 
 }  // namespace vl
