@@ -5,7 +5,9 @@
 #include "platform/render/DownsamplingEffect.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
+#include "platform/render/ScreenTintEffect.hpp"
 
 namespace vl {
 
@@ -17,6 +19,8 @@ void registerRenderComponents() {
     t.add<Light>("Light");
     t.add<DownsamplingEffect>("DownsamplingEffect");
     t.add<PostProcessingEffect>("PostProcessingEffect");
+    t.add<ParticleEmitter>("ParticleEmitter");
+    t.add<ScreenTintEffect>("ScreenTintEffect");
     return true;
   }();
   (void)once;

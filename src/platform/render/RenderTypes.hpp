@@ -53,6 +53,17 @@ struct MaterialDef {
   bool transparent = false;
 };
 
+/// One particle as it is drawn: a round, soft-edged sprite that faces the
+/// camera, unlit, blended over the scene by its opacity.
+struct ParticleInstance {
+  /// Centre, world space.
+  Vec3 position{0.f};
+  /// Width, metres.
+  float size = 0.f;
+  /// Colour (sRGB) and opacity.
+  Vec4 color{1.f};
+};
+
 /// The global shadow setting.
 enum class ShadowQuality {
   /// No shadow pass at all.
@@ -133,6 +144,8 @@ struct RenderStats {
   std::uint32_t culled = 0;
   /// Instanced calls of the view pass.
   std::uint32_t batches = 0;
+  /// Particles drawn (all of them in one instanced call).
+  std::uint32_t particles = 0;
   /// CPU time of endFrame (culling, sorting, uploads, GL calls), milliseconds.
   float cpuMs = 0.f;
   /// Time since the previous beginFrame, milliseconds.
