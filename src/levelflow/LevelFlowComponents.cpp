@@ -1,13 +1,18 @@
 #include "levelflow/LevelFlowComponents.hpp"
 
+#include "levelflow/ButtonReact.hpp"
 #include "levelflow/CollectTrigger.hpp"
 #include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/GameMode_statistics.hpp"
+#include "levelflow/IntroCutscene.hpp"
 #include "levelflow/LevelData_gameMode.hpp"
 #include "levelflow/LevelEndResults.hpp"
+#include "levelflow/LevelMusicController.hpp"
+#include "levelflow/LoadLevels.hpp"
 #include "levelflow/NoticeController.hpp"
 #include "levelflow/PauseController.hpp"
+#include "levelflow/Scenes_Buttons.hpp"
 #include "platform/core/Registry.hpp"
 
 namespace vl {
@@ -22,6 +27,11 @@ void registerLevelFlowComponents() {
     r.add<GameMode_statistics>("GameMode_statistics");
     r.add<CollectTrigger>("CollectTrigger");
     r.add<LevelEndResults>("LevelEndResults");
+    r.add<Scenes_Buttons>("Scenes_Buttons");
+    r.add<LoadLevels>("LoadLevels");
+    r.add<LevelMusicController>("LevelMusicController");
+    r.add<IntroCutscene>("IntroCutscene");
+    r.add<ButtonReact>("ButtonReact");
     return true;
   }();
   (void)once;
