@@ -1,5 +1,6 @@
 #include "player/Game.hpp"
 
+#include "hazards/HazardComponents.hpp"
 #include "levelflow/PauseComponents.hpp"
 #include "player/MovementComponents.hpp"
 #include "player/RespawnComponents.hpp"
@@ -13,6 +14,7 @@ void registerGameComponents() {
   registerMovementComponents();
   registerRespawnComponents();
   registerPauseComponents();
+  registerHazardComponents();
 }
 
 }  // namespace vl
