@@ -4,6 +4,7 @@
 #include <string>
 
 #include "levelflow/NoticeController.hpp"
+#include "levelflow/PrefKeys.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
@@ -15,7 +16,6 @@
 namespace vl {
 
 namespace {
-constexpr const char* kFreeLiveKey = "freeLiveAdvertising";
 constexpr float kShakeSeconds = 1.2f;
 constexpr float kRespawnDelay = 1.4f;
 constexpr float kProtectedSeconds = 0.3f;
@@ -69,7 +69,7 @@ void PlayerHealth::awake() {
 }
 
 void PlayerHealth::start() {
-  freeLive = engine().prefs().getInt(kFreeLiveKey);
+  freeLive = engine().prefs().getInt(prefkey::freeLiveAdvertising);
   isPlayerDie = false;
   ShakeCam->setEnabled(false);
 }
@@ -94,12 +94,12 @@ void PlayerHealth::GetRestartButton() {
   PrefStore& prefs = engine().prefs();
   if (freeLive <= 0) {
     freeLive = 2;
-    prefs.setInt(kFreeLiveKey, freeLive);
+    prefs.setInt(prefkey::freeLiveAdvertising, freeLive);
     prefs.save();
     PlayerDead.raise();
   } else {
     freeLive = freeLive - 1;
-    prefs.setInt(kFreeLiveKey, freeLive);
+    prefs.setInt(prefkey::freeLiveAdvertising, freeLive);
     prefs.save();
   }
   SetOriginalPlayerContainerTransform();

@@ -4,6 +4,7 @@
 // Nothing changes the scene while it is walked: destruction marks and queues,
 // lists are walked over the length they had when the pass began.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ struct SceneContext {
   Log& log;
   Assets& assets;
   Engine* engine = nullptr;  ///< null in tests that run a bare scene
+  /// The run's seed: whatever a scene draws at random (particles) starts from it.
+  std::uint64_t seed = 1;
 };
 
 /// A per-scene engine service driven by the frame (physics, audio, animation).
@@ -70,6 +73,7 @@ class Scene {
   Log& log() const { return context_.log; }
   Assets& assets() const { return context_.assets; }
   Engine* engine() const { return context_.engine; }
+  std::uint64_t seed() const { return context_.seed; }
 
   /// A new object, active, under parent (or at the root).
   Object* createObject(std::string name, Object* parent = nullptr);
