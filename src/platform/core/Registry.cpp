@@ -1,6 +1,8 @@
 #include "Registry.hpp"
 
+#include "Scene.hpp"
 #include "check.hpp"
+#include "log.hpp"
 
 namespace vl {
 
@@ -46,6 +48,26 @@ const char* kindName(ValueKind kind) {
       return "a call ({\"target\": object, \"component\": type, \"operation\": name, \"argument\": value})";
   }
   return "?";
+}
+
+std::vector<FieldProblem> checkFields(const Component& c) {
+  std::vector<FieldProblem> out;
+  if (c.type().check) c.type().check(c, out);
+  return out;
+}
+
+std::string describeProblems(const Component& c, const std::vector<FieldProblem>& problems) {
+  std::string line = c.object().path();
+  for (std::size_t i = 0; i < problems.size(); ++i)
+    line += (i ? "; " : " ") + c.type().name + "." + problems[i].field + ": " + problems[i].message;
+  return line;
+}
+
+bool sceneValuesSound(const Component& c) {
+  const std::vector<FieldProblem> problems = checkFields(c);
+  if (problems.empty()) return true;
+  c.log().error(c.scene().name() + ": " + describeProblems(c, problems) + " (the component does nothing)");
+  return false;
 }
 
 void TypeInfo::index() {

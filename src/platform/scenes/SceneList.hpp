@@ -66,7 +66,9 @@ struct SceneListLoad {
 SceneParse parseSceneByName(const SceneList& list, std::string_view name, Assets& assets);
 
 /// Every error of every scene in the list and of every template file under
-/// templates/ (for "--validate"); empty when all are sound. Each line once.
+/// templates/ (for "--validate"), and what the component types' checks find
+/// in each scene's values (ComponentCheck); empty when all are sound. Each
+/// line once.
 std::vector<std::string> validateAll(const SceneList& list, Assets& assets);
 
 }  // namespace vl

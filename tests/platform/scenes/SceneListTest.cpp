@@ -98,5 +98,46 @@ TEST(SceneList, ValidateAllReportsEveryListedSceneAndEveryTemplateOnce) {
             }));
 }
 
+// A component that cannot work without its target.
+class Aimer : public Component {
+ public:
+  Ref<Object> target;
+  static void reflect(TypeBuilder<Aimer>& t) { t.field("target", &Aimer::target).check(&Aimer::checkValues); }
+
+ private:
+  void checkValues(std::vector<FieldProblem>& out) const {
+    if (!target) out.push_back({"target", "not set; it aims at this object (set one)"});
+  }
+};
+
+// The checks run on each scene as built (templates placed, overrides
+// applied), not on template files alone, where the placing scene may still
+// set the value.
+TEST(SceneList, ValidateAllRunsTheComponentChecksOnEachScene) {
+  static const bool registered = [] {
+    TypeRegistry::instance().add<Aimer>("Aimer");
+    return true;
+  }();
+  (void)registered;
+  TempAssets dir;
+  dir.write("scenes/scenes.json", R"([{"name": "Aiming", "file": "scenes/aiming.json"}])");
+  dir.write("templates/Turret.json", R"({"name": "Turret", "components": {"Aimer": {}}})");
+  dir.write("scenes/aiming.json", R"({"objects": [
+    {"name": "Mark", "id": "mark"},
+    {"name": "Set", "components": {"Aimer": {"target": "#mark"}}},
+    {"name": "Pad", "children": [{"name": "Unset", "components": {"Aimer": {}}}]},
+    {"template": "templates/Turret.json", "name": "Placed", "overrides": {"": {"Aimer": {"target": "#mark"}}}},
+    {"template": "templates/Turret.json", "name": "Bare"}
+  ]})");
+  SceneWorld w(dir.root());
+  SceneListLoad load = SceneList::load(w.assets);
+  ASSERT_TRUE(load) << ::testing::PrintToString(load.errors);
+  EXPECT_EQ(validateAll(load.list, w.assets),
+            (std::vector<std::string>{
+                "assets/scenes/aiming.json: /Pad/Unset Aimer.target: not set; it aims at this object (set one)",
+                "assets/scenes/aiming.json: /Bare Aimer.target: not set; it aims at this object (set one)",
+            }));
+}
+
 }  // namespace
 }  // namespace vl

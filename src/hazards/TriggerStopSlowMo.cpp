@@ -1,0 +1,22 @@
+#include "hazards/TriggerStopSlowMo.hpp"
+
+#include "hazards/SlowMotionTime.hpp"
+
+namespace vl {
+
+void TriggerStopSlowMo::awake() { sound_ = sceneValuesSound(*this); }
+
+void TriggerStopSlowMo::onTriggerEnter(Component& other) {
+  SlowMotionTime* zone = slowMo.get();
+  if (sound_ && zone && other.object().compareTag("Player")) zone->StopSlowmotion();
+}
+
+void TriggerStopSlowMo::checkValues(std::vector<FieldProblem>& out) const {
+  if (!slowMo) out.push_back({"slowMo", "not set; the volume ends this zone's slow motion (set a SlowMotionTime)"});
+}
+
+void TriggerStopSlowMo::reflect(TypeBuilder<TriggerStopSlowMo>& t) {
+  t.field("slowMo", &TriggerStopSlowMo::slowMo).check(&TriggerStopSlowMo::checkValues);
+}
+
+}  // namespace vl
