@@ -104,7 +104,8 @@ void SlowMotionTime::checkValues(std::vector<FieldProblem>& out) const {
     out.push_back({"mixer", "\"" + mixer.path() + "\" exposes no \"SoundsPitch\" parameter (add one driving a pitch)"});
   need(bool(CameraSlowMotionEffect), "CameraSlowMotionEffect",
        "the zone shows this object while slow (set the camera effect's object)");
-  need(bool(PlayerController), "PlayerController", "the zone lowers its Gravity (set the player's Pure_FPP_Controller)");
+  need(bool(PlayerController), "PlayerController",
+       "the zone lowers its Gravity (set the player's Pure_FPP_Controller)");
   need(bool(sfx_slowmo_on), "sfx_slowmo_on", "shown when slow motion starts (set the start sound's object)");
   need(bool(sfx_slowmo_off), "sfx_slowmo_off", "shown when slow motion ends (set the end sound's object)");
   need(bool(gamePause), "gamePause", "the zone follows the pause (set the level's PauseController)");

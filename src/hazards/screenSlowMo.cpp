@@ -39,7 +39,8 @@ void screenSlowMo::onTriggerExit(Component& other) {
 
 void screenSlowMo::checkValues(std::vector<FieldProblem>& out) const {
   if (!PlayerController)
-    out.push_back({"PlayerController", "not set; slow motion lowers its Gravity (set the player's Pure_FPP_Controller)"});
+    out.push_back(
+        {"PlayerController", "not set; slow motion lowers its Gravity (set the player's Pure_FPP_Controller)"});
 }
 
 void screenSlowMo::reflect(TypeBuilder<screenSlowMo>& t) {
