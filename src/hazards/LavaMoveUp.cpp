@@ -18,8 +18,8 @@ void LavaMoveUp::start() {
   startPosLava = object().position();
   if (Object* player = scene().findWithTag("Player")) PlayerHealth = player->getComponent<vl::PlayerHealth>();
   if (sound_ && !PlayerHealth) {
-    log().error(scene().name() + ": " + object().path() +
-                " LavaMoveUp: no shown object tagged \"Player\" with a PlayerHealth (the component does nothing)");
+    log().error(object().path() +
+                " LavaMoveUp: no shown object tagged \"Player\" carries a PlayerHealth; LavaMoveUp does nothing");
     sound_ = false;
   }
   invoke("firstLaunchLevel", kStartDelay);
@@ -49,20 +49,15 @@ void LavaMoveUp::onTriggerEnter(Component& other) {
   isStopMove = true;
 }
 
-void LavaMoveUp::checkValues(std::vector<FieldProblem>& out) const {
-  if (!endLvlTrigger)
-    out.push_back({"endLvlTrigger", "not set; the lava stops at the level's finish (set the level's EndLevelTrigger)"});
-}
-
 void LavaMoveUp::reflect(TypeBuilder<LavaMoveUp>& t) {
   using L = LavaMoveUp;
   t.state("PlayerHealth", &L::PlayerHealth)
       .field("endLvlTrigger", &L::endLvlTrigger)
+      .required()
       .state("startPosLava", &L::startPosLava)
       .field("speedMove", &L::speedMove)
       .state("isStopMove", &L::isStopMove)
-      .op("firstLaunchLevel", &L::firstLaunchLevel)
-      .check(&L::checkValues);
+      .op("firstLaunchLevel", &L::firstLaunchLevel);
 }
 
 }  // namespace vl

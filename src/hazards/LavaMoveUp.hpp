@@ -37,7 +37,6 @@ class LavaMoveUp : public Component {
 
  private:
   void firstLaunchLevel();
-  void checkValues(std::vector<FieldProblem>& out) const;
 
   /// The player's death-and-respawn component, found by the tag "Player" at start.
   Ref<vl::PlayerHealth> PlayerHealth;

@@ -96,34 +96,30 @@ void SlowMotionTime::onTriggerExit(Component& other) {
 }
 
 void SlowMotionTime::checkValues(std::vector<FieldProblem>& out) const {
-  auto need = [&](bool set, const char* field, const char* what) {
-    if (!set) out.push_back({field, std::string("not set; ") + what});
-  };
-  need(bool(mixer), "mixer", "slow motion pitches its \"SoundsPitch\" down (set the level's mixer, audio/Mixer.json)");
   if (AudioMixer* m = mixer.get(); m && !m->getFloat(kPitchParameter))
-    out.push_back({"mixer", "\"" + mixer.path() + "\" exposes no \"SoundsPitch\" parameter (add one driving a pitch)"});
-  need(bool(CameraSlowMotionEffect), "CameraSlowMotionEffect",
-       "the zone shows this object while slow (set the camera effect's object)");
-  need(bool(PlayerController), "PlayerController",
-       "the zone lowers its Gravity (set the player's Pure_FPP_Controller)");
-  need(bool(sfx_slowmo_on), "sfx_slowmo_on", "shown when slow motion starts (set the start sound's object)");
-  need(bool(sfx_slowmo_off), "sfx_slowmo_off", "shown when slow motion ends (set the end sound's object)");
-  need(bool(gamePause), "gamePause", "the zone follows the pause (set the level's PauseController)");
-  need(bool(playerHealth), "playerHealth", "a death ends slow motion (set the player's PlayerHealth)");
+    out.push_back(
+        {"mixer", "\"" + mixer.path() + "\" exposes no \"SoundsPitch\" (add that parameter, driving a pitch)"});
 }
 
 void SlowMotionTime::reflect(TypeBuilder<SlowMotionTime>& t) {
   using S = SlowMotionTime;
   t.field("slowdownFactor", &S::slowdownFactor)
       .field("mixer", &S::mixer)
+      .required()
       .field("CameraSlowMotionEffect", &S::CameraSlowMotionEffect)
+      .required()
       .field("PlayerController", &S::PlayerController)
+      .required()
       .state("game_gravity", &S::game_gravity)
       .state("slowmo_gravity", &S::slowmo_gravity)
       .field("sfx_slowmo_on", &S::sfx_slowmo_on)
+      .required()
       .field("sfx_slowmo_off", &S::sfx_slowmo_off)
+      .required()
       .field("gamePause", &S::gamePause)
+      .required()
       .field("playerHealth", &S::playerHealth)
+      .required()
       .state("playerSlow", &S::playerSlow)
       .state("isOnce", &S::isOnce)
       .op("DoSlowmotion", &S::DoSlowmotion)

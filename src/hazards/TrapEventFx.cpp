@@ -21,15 +21,11 @@ void TrapEventFx::cancelFX() {
   if (Object* fx = particleFX.get()) fx->setActive(false);
 }
 
-void TrapEventFx::checkValues(std::vector<FieldProblem>& out) const {
-  if (!particleFX) out.push_back({"particleFX", "not set; the strike shows this object (set the effect's object)"});
-}
-
 void TrapEventFx::reflect(TypeBuilder<TrapEventFx>& t) {
   t.field("particleFX", &TrapEventFx::particleFX)
+      .required()
       .op("HammerBump", &TrapEventFx::HammerBump)
-      .op("cancelFX", &TrapEventFx::cancelFX)
-      .check(&TrapEventFx::checkValues);
+      .op("cancelFX", &TrapEventFx::cancelFX);
 }
 
 }  // namespace vl

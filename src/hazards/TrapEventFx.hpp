@@ -24,7 +24,6 @@ class TrapEventFx : public Component {
 
  private:
   void cancelFX();
-  void checkValues(std::vector<FieldProblem>& out) const;
   bool sound_ = false;
 };
 

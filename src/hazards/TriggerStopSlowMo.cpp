@@ -11,12 +11,8 @@ void TriggerStopSlowMo::onTriggerEnter(Component& other) {
   if (sound_ && zone && other.object().compareTag("Player")) zone->StopSlowmotion();
 }
 
-void TriggerStopSlowMo::checkValues(std::vector<FieldProblem>& out) const {
-  if (!slowMo) out.push_back({"slowMo", "not set; the volume ends this zone's slow motion (set a SlowMotionTime)"});
-}
-
 void TriggerStopSlowMo::reflect(TypeBuilder<TriggerStopSlowMo>& t) {
-  t.field("slowMo", &TriggerStopSlowMo::slowMo).check(&TriggerStopSlowMo::checkValues);
+  t.field("slowMo", &TriggerStopSlowMo::slowMo).required();
 }
 
 }  // namespace vl

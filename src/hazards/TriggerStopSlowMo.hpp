@@ -20,7 +20,6 @@ class TriggerStopSlowMo : public Component {
   static void reflect(TypeBuilder<TriggerStopSlowMo>& t);
 
  private:
-  void checkValues(std::vector<FieldProblem>& out) const;
   bool sound_ = false;
 };
 

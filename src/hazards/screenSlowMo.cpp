@@ -37,16 +37,11 @@ void screenSlowMo::onTriggerExit(Component& other) {
   if (other.object().compareTag("Player")) StopSlowmotion();
 }
 
-void screenSlowMo::checkValues(std::vector<FieldProblem>& out) const {
-  if (!PlayerController)
-    out.push_back(
-        {"PlayerController", "not set; slow motion lowers its Gravity (set the player's Pure_FPP_Controller)"});
-}
-
 void screenSlowMo::reflect(TypeBuilder<screenSlowMo>& t) {
   using S = screenSlowMo;
   t.field("slowdownFactor", &S::slowdownFactor)
       .field("PlayerController", &S::PlayerController)
+      .required()
       .state("game_gravity", &S::game_gravity)
       .state("slowmo_gravity", &S::slowmo_gravity)
       .field("gamePause", &S::gamePause)
@@ -54,8 +49,7 @@ void screenSlowMo::reflect(TypeBuilder<screenSlowMo>& t) {
       .state("playerSlow", &S::playerSlow)
       .state("isOnce", &S::isOnce)
       .op("DoSlowmotion", &S::DoSlowmotion)
-      .op("StopSlowmotion", &S::StopSlowmotion)
-      .check(&S::checkValues);
+      .op("StopSlowmotion", &S::StopSlowmotion);
 }
 
 }  // namespace vl

@@ -38,8 +38,6 @@ class screenSlowMo : public Component {
   static void reflect(TypeBuilder<screenSlowMo>& t);
 
  private:
-  void checkValues(std::vector<FieldProblem>& out) const;
-
   /// Controller gravity written when slow motion ends; fixed.
   float game_gravity = 0.8f;
   /// Controller gravity written when slow motion starts; fixed.

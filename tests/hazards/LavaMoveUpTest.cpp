@@ -118,9 +118,8 @@ TEST(LavaMoveUpTest, WithoutItsFinishVolumeItSaysSoOnceAndDoesNothing) {
   l.rig->run(3);
   EXPECT_EQ(l.risen(), 0.f);
   EXPECT_EQ(errorLines(l.rig->log()).size(), 1u);
-  EXPECT_EQ(l.rig->log().count(
-                "Level: /Lava LavaMoveUp.endLvlTrigger: not set; the lava stops at the level's finish (set the level's "
-                "EndLevelTrigger) (the component does nothing)"),
+  EXPECT_EQ(l.rig->log().count("/Lava LavaMoveUp.endLvlTrigger: is required: give it a component ({\"object\": "
+                               "\"#id\", \"component\": \"Type\"}); LavaMoveUp does nothing"),
             1);
   l.rig->teleport(l.object->position());
   EXPECT_FALSE(l.rig->health->isPlayerDie);

@@ -226,10 +226,9 @@ TEST(SlowMotionTimeTest, WithoutItsCameraEffectTheZoneSaysSoAndDoesNothing) {
   r.frames(5);
   EXPECT_FLOAT_EQ(z.time().timeScale(), 1.f);
   EXPECT_FLOAT_EQ(r.controller->Gravity, 1.f);
-  EXPECT_EQ(
-      errorLines(r.log()),
-      (std::vector<std::string>{"Level: /Zone SlowMotionTime.CameraSlowMotionEffect: not set; the zone shows this "
-                                "object while slow (set the camera effect's object) (the component does nothing)"}));
+  EXPECT_EQ(errorLines(r.log()),
+            (std::vector<std::string>{"/Zone SlowMotionTime.CameraSlowMotionEffect: is required: give it an object "
+                                      "(\"#id\" or \"/Path\"); SlowMotionTime does nothing"}));
   r.engine->scenes().replaceWithEmpty("Next");
 }
 

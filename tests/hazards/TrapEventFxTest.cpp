@@ -58,9 +58,8 @@ TEST(TrapEventFxTest, WithoutItsEffectAStrikeDoesNothing) {
   w.frames(1);
   fx->HammerBump();
   w.frames(60);
-  EXPECT_EQ(errorLines(w.log()), (std::vector<std::string>{
-                                     "Test: /Hammer TrapEventFx.particleFX: not set; the strike shows this object (set "
-                                     "the effect's object) (the component does nothing)"}));
+  EXPECT_EQ(errorLines(w.log()), (std::vector<std::string>{"/Hammer TrapEventFx.particleFX: is required: give it an "
+                                                           "object (\"#id\" or \"/Path\"); TrapEventFx does nothing"}));
 }
 
 }  // namespace

@@ -335,14 +335,18 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+/// What a required field left empty needs: "is required: give it an object (…)".
+std::string requiredHint(const FieldInfo& f);
 /// The problems a component's type check finds in it (none without a check).
 std::vector<FieldProblem> checkFields(const Component& c);
+/// Its required fields (FieldInfo::required) that are empty now.
+std::vector<FieldProblem> requiredFieldsEmpty(const Component& c);
 /// One line naming the object, the component and each bad field with what
 /// would be right: "/Zone SlowMotionTime.mixer: not set; …".
 std::string describeProblems(const Component& c, const std::vector<FieldProblem>& problems);
-/// For a component's own use at run time: true when its scene values are
-/// sound; otherwise it logs one error line (describeProblems, and that the
-/// component does nothing) and returns false.
+/// For a component's own use at run time: true when its required fields are
+/// set and its check finds nothing; otherwise it logs one error line
+/// (describeProblems, and that the component does nothing) and returns false.
 bool sceneValuesSound(const Component& c);
 
 /// All registered component types (one for the run).

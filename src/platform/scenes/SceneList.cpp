@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "SceneChecks.hpp"
 #include "SceneFile.hpp"
 #include "SceneParsing.hpp"
 #include "Template.hpp"
-#include "platform/core/log.hpp"
 
 namespace vl {
 
@@ -98,42 +98,18 @@ SceneParse parseSceneByName(const SceneList& list, std::string_view name, Assets
   return r;
 }
 
-namespace {
-
-// Builds the scene into a scene of its own without waking anything and runs
-// the component types' checks of their values; one line per bad component.
-void checkComponentValues(const SceneDescription& d, Assets& assets, std::vector<std::string>& out) {
-  bool anyCheck = false;
-  for (const SceneNode& n : d.nodes)
-    for (const SceneComponent& c : n.components) anyCheck = anyCheck || bool(c.type->check);
-  if (!anyCheck) return;
-  Time time;
-  Log log;
-  log.setEcho(false);
-  Scene scene(SceneContext{time, log, assets, nullptr}, "validate");
-  scene.beginBuild();
-  for (Object* root : scene_detail::buildNodes(d, scene, nullptr)) {
-    std::vector<Object*> objects{root};
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      for (Object* child : objects[i]->children()) objects.push_back(child);
-      for (const auto& c : objects[i]->components()) {
-        std::vector<FieldProblem> problems = checkFields(*c);
-        if (!problems.empty()) out.push_back(d.source + ": " + describeProblems(*c, problems));
-      }
-    }
-  }
-  // Left unfinished: the scene ends without ever waking what was built.
-}
-
-}  // namespace
-
 std::vector<std::string> validateAll(const SceneList& list, Assets& assets) {
   if (!assets.hasKind(Template::kAssetKind)) registerTemplateKind(assets);
   std::vector<std::string> all;
   for (const SceneListEntry& e : list.entries()) {
     SceneParse p = parseSceneFile(assets, e.file);
     all.insert(all.end(), p.errors.begin(), p.errors.end());
-    if (p) checkComponentValues(*p.scene, assets, all);
+    if (p) {
+      std::vector<std::string> data = checkSceneData(*p.scene);
+      all.insert(all.end(), data.begin(), data.end());
+      data = checkComponentValues(*p.scene, assets);
+      all.insert(all.end(), data.begin(), data.end());
+    }
   }
   // Templates no scene places yet are checked too.
   std::vector<std::string> templates;
