@@ -1,5 +1,7 @@
 #include "levelflow/PauseController.hpp"
 
+#include "levelflow/PrefKeys.hpp"
+#include "levelflow/Shown.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -9,14 +11,6 @@ namespace vl {
 namespace {
 
 constexpr float kFixedStepAtScale1 = 0.02f;
-
-void show(const Ref<Object>& o) {
-  if (Object* obj = o.get()) obj->setActive(true);
-}
-
-void hide(const Ref<Object>& o) {
-  if (Object* obj = o.get(); obj && obj->activeSelf()) obj->setActive(false);
-}
 
 void setPitch(const Ref<AudioSource>& source, float pitch) {
   if (AudioSource* s = source.get()) s->pitch = pitch;
@@ -43,7 +37,7 @@ void PauseController::onDestroy() {
 void PauseController::CloseAllPanels() {
   for (const Ref<Object>* panel : {&PauseCanvas, &SettingsMenuCanvas, &SettingsGraphycsCanvas, &SettingsSoundsCanvas,
                                    &SettingsControlsCanvas, &SettingsLanguageCanvas, &SettingsLanguageCanvasBackgr})
-    hide(*panel);
+    hideObject(*panel);
 }
 
 void PauseController::onPauseButtonClick() {
@@ -55,19 +49,19 @@ void PauseController::onPauseButtonClick() {
 
 void PauseController::PauseLevel() {
   isPaused = true;
-  hide(Joystick);
-  hide(GameplayCanvas);
+  hideObject(Joystick);
+  hideObject(GameplayCanvas);
   setPitch(MusicSinX, 0.8f);
   AudioListener::paused = true;
   CloseAllPanels();
-  show(PauseCanvas);
+  showObject(PauseCanvas);
   time().setTimeScale(0.f);
 }
 
 void PauseController::ResumeLevel() {
   isPaused = false;
-  show(Joystick);
-  show(GameplayCanvas);
+  showObject(Joystick);
+  showObject(GameplayCanvas);
   setPitch(MusicSinX, 1.f);
   AudioListener::paused = false;
   time().setTimeScale(1.f);
@@ -76,57 +70,55 @@ void PauseController::ResumeLevel() {
 
 void PauseController::onSettingsMenuOpenButtonClick() {
   CloseAllPanels();
-  show(SettingsMenuCanvas);
+  showObject(SettingsMenuCanvas);
 }
 
-void PauseController::onSettingsMenuCloseButtonClick() { hide(SettingsMenuCanvas); }
+void PauseController::onSettingsMenuCloseButtonClick() { hideObject(SettingsMenuCanvas); }
 
 void PauseController::onSettingsGraphycsOpenButtonClick() {
   CloseAllPanels();
-  show(SettingsGraphycsCanvas);
+  showObject(SettingsGraphycsCanvas);
 }
 
 void PauseController::onSettingsGraphycsCloseButtonClick() {
-  show(SettingsMenuCanvas);
-  hide(SettingsGraphycsCanvas);
+  showObject(SettingsMenuCanvas);
+  hideObject(SettingsGraphycsCanvas);
 }
 
 void PauseController::onSettingsSoundsOpenButtonClick() {
   CloseAllPanels();
-  show(SettingsSoundsCanvas);
+  showObject(SettingsSoundsCanvas);
 }
 
 void PauseController::onSettingsSoundsCloseButtonClick() {
-  show(SettingsMenuCanvas);
-  hide(SettingsSoundsCanvas);
+  showObject(SettingsMenuCanvas);
+  hideObject(SettingsSoundsCanvas);
 }
 
 void PauseController::onSettingsControlsOpenButtonClick() {
   CloseAllPanels();
-  show(SettingsControlsCanvas);
+  showObject(SettingsControlsCanvas);
 }
 
 void PauseController::onSettingsControlsCloseButtonClick() {
-  show(SettingsMenuCanvas);
-  hide(SettingsControlsCanvas);
+  showObject(SettingsMenuCanvas);
+  hideObject(SettingsControlsCanvas);
 }
 
 void PauseController::onSettingsLanguageOpenButtonClick() {
   CloseAllPanels();
-  show(SettingsLanguageCanvas);
-  show(SettingsLanguageCanvasBackgr);
+  showObject(SettingsLanguageCanvas);
+  showObject(SettingsLanguageCanvasBackgr);
 }
 
 void PauseController::onSettingsLanguageCloseButtonClick() {
-  show(SettingsMenuCanvas);
-  hide(SettingsLanguageCanvas);
-  hide(SettingsLanguageCanvasBackgr);
+  showObject(SettingsMenuCanvas);
+  hideObject(SettingsLanguageCanvas);
+  hideObject(SettingsLanguageCanvasBackgr);
 }
 
 void PauseController::SetRequest_LevelsWindow(const std::string& RequestLevelWindow) {
-  PrefStore& prefs = engine().prefs();
-  prefs.setString("RequestLevelWindow", RequestLevelWindow);
-  prefs.save();
+  storeString(engine().prefs(), prefkey::RequestLevelWindow, RequestLevelWindow);
 }
 
 void PauseController::reflect(TypeBuilder<PauseController>& t) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "levelflow/GameMode_statistics.hpp"
 #include "levelflow/NoticeController.hpp"
+#include "levelflow/PrefKeys.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
@@ -15,7 +17,6 @@
 namespace vl {
 
 namespace {
-constexpr const char* kFreeLiveKey = "freeLiveAdvertising";
 constexpr float kShakeSeconds = 1.2f;
 constexpr float kRespawnDelay = 1.4f;
 constexpr float kProtectedSeconds = 0.3f;
@@ -69,9 +70,10 @@ void PlayerHealth::awake() {
 }
 
 void PlayerHealth::start() {
-  freeLive = engine().prefs().getInt(kFreeLiveKey);
+  freeLive = engine().prefs().getInt(prefkey::freeLiveAdvertising);
   isPlayerDie = false;
   ShakeCam->setEnabled(false);
+  statistics_ = scene().findComponent<GameMode_statistics>();
 }
 
 void PlayerHealth::Die() {
@@ -87,6 +89,8 @@ void PlayerHealth::Die() {
   ShakeCam->shakeDuration = kShakeSeconds;
   invoke("GetRestartButton", kRespawnDelay);
   myNoticeController->PlayNotice_Death();
+  // The level's "die" mode counts every death.
+  if (GameMode_statistics* stats = statistics_.get()) stats->SetCounterDead();
 }
 
 void PlayerHealth::GetRestartButton() {
@@ -94,12 +98,12 @@ void PlayerHealth::GetRestartButton() {
   PrefStore& prefs = engine().prefs();
   if (freeLive <= 0) {
     freeLive = 2;
-    prefs.setInt(kFreeLiveKey, freeLive);
+    prefs.setInt(prefkey::freeLiveAdvertising, freeLive);
     prefs.save();
     PlayerDead.raise();
   } else {
     freeLive = freeLive - 1;
-    prefs.setInt(kFreeLiveKey, freeLive);
+    prefs.setInt(prefkey::freeLiveAdvertising, freeLive);
     prefs.save();
   }
   SetOriginalPlayerContainerTransform();

@@ -16,6 +16,9 @@ class Time {
 
   /// Scaled frame time in seconds; inside a fixed step, the fixed step length.
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : float(delta_); }
+  /// Scaled frame time in seconds, also inside a fixed step (where
+  /// deltaTime() gives the step length).
+  float frameDeltaTime() const { return float(delta_); }
   /// Frame time in real seconds, unaffected by the time scale.
   float unscaledDeltaTime() const { return float(unscaledDelta_); }
   float timeScale() const { return timeScale_; }
