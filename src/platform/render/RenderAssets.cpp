@@ -78,13 +78,21 @@ std::optional<MaterialDef> readMaterial(const Json& j, const Assets* assets, std
       if (!numbers(v, 3, 3, c) || c[0] < 0.f || c[1] < 0.f || c[2] < 0.f)
         return fail(v, json::expected("[r, g, b], 0 or more (linear light; above 1 glows)", v));
       def.emissive = {c[0], c[1], c[2]};
+    } else if (key == "specular") {
+      if (!v.isNumber() || v.number() < 0 || v.number() > 1)
+        return fail(v, json::expected("a number from 0 (matte) to 1 (a bright highlight)", v));
+      def.specular = float(v.number());
+    } else if (key == "shininess") {
+      if (!v.isNumber() || v.number() < 1 || v.number() > 512)
+        return fail(v, json::expected("a number from 1 (broad) to 512 (a pin-point highlight)", v));
+      def.shininess = float(v.number());
     } else if (key == "transparent") {
       if (!v.isBool()) return fail(v, json::expected("true or false", v));
       def.transparent = v.boolean();
     } else {
       return fail(j, "unknown key \"" + key +
-                         "\" (a material has color, texture, mainTextureOffset, mainTextureScale, emissive, "
-                         "transparent)");
+                         "\" (a material has color, texture, mainTextureOffset, mainTextureScale, emissive, specular, "
+                         "shininess, transparent)");
     }
   }
   return def;
