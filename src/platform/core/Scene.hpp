@@ -15,6 +15,7 @@
 #include "Object.hpp"
 #include "Registry.hpp"
 #include "Routine.hpp"
+#include "RunDevices.hpp"
 #include "Time.hpp"
 #include "check.hpp"
 
@@ -40,6 +41,8 @@ struct SceneContext {
   Log& log;
   Assets& assets;
   Engine* engine = nullptr;  ///< null in tests that run a bare scene
+  /// The renderer and sound device of the run; null (or empty) headless.
+  const RunDevices* devices = nullptr;
 };
 
 /// A per-scene engine service driven by the frame (physics, audio, animation).
@@ -70,6 +73,8 @@ class Scene {
   Log& log() const { return context_.log; }
   Assets& assets() const { return context_.assets; }
   Engine* engine() const { return context_.engine; }
+  /// The run's renderer and sound device; null for a bare scene.
+  const RunDevices* devices() const { return context_.devices; }
 
   /// A new object, active, under parent (or at the root).
   Object* createObject(std::string name, Object* parent = nullptr);

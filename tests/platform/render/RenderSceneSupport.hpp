@@ -20,7 +20,9 @@ struct RenderScene {
   Time time;
   Log log;
   Assets assets{VL_TEST_ASSETS};
-  Scene scene{SceneContext{time, log, assets, nullptr}, "Render"};
+  /// No renderer until a test sets one.
+  RunDevices devices;
+  Scene scene{SceneContext{time, log, assets, nullptr, &devices}, "Render"};
 
   RenderScene() {
     log.setEcho(false);
