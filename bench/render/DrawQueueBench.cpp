@@ -8,7 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <random>
 
-#include "platform/render/Camera.hpp"
+#include "platform/render/CameraMath.hpp"
 #include "platform/render/DrawQueue.hpp"
 
 namespace vl {

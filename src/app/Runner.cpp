@@ -7,20 +7,22 @@
 #include "PeerWorld.hpp"
 #include "PhysicsDemo.hpp"
 #include "WindowRunner.hpp"
-#include "platform/animation/Animator.hpp"
-#include "platform/audio/AudioSource.hpp"
+#include "hazards/HazardComponents.hpp"
+#include "levelflow/LevelFlowComponents.hpp"
+#include "platform/animation/AnimationComponents.hpp"
+#include "platform/audio/AudioComponents.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/mesh/MeshAsset.hpp"
 #include "platform/navigation/NavigationComponents.hpp"
-#include "platform/packages/Packages.hpp"
+#include "platform/packages/PackageComponents.hpp"
 #include "platform/physics2d/Physics2DComponents.hpp"
-#include "platform/physics3d/Collider.hpp"
+#include "platform/physics3d/Physics3DComponents.hpp"
 #include "platform/render/RenderAssets.hpp"
-#include "platform/render/RenderSystem.hpp"
+#include "platform/render/RenderComponents.hpp"
 #include "platform/scenes/SceneList.hpp"
-#include "platform/ui/UiSystem.hpp"
-#include "player/Game.hpp"
+#include "platform/ui/UiComponents.hpp"
+#include "player/PlayerComponents.hpp"
 
 namespace vl {
 
@@ -40,28 +42,34 @@ fs::path findAssets(const Options& o, const char* argv0) {
 
 }  // namespace
 
+// The registration file of every folder, engine kinds first, then the game's
+// folders, then the app's own demo components. A new folder adds its line here.
 void registerAllComponents() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  registerEngineComponents();
-  registerAudioComponents();
-  registerPhysics3DComponents();
-  registerPhysics2DComponents();
-  registerNavigationComponents();
-  registerAnimationComponents();
-  registerUiComponents();
-  registerRenderComponents();
-  registerPackageComponents();
-  registerGameComponents();
-  registerPeerWorldComponents();
-  registerPhysicsDemoComponents();
+  static const bool once = [] {
+    registerAudioComponents();
+    registerPhysics3DComponents();
+    registerPhysics2DComponents();
+    registerNavigationComponents();
+    registerAnimationComponents();
+    registerUiComponents();
+    registerRenderComponents();
+    registerPackageComponents();
+    registerPlayerComponents();
+    registerLevelFlowComponents();
+    registerHazardComponents();
+    registerPeerWorldComponents();
+    registerPhysicsDemoComponents();
+    return true;
+  }();
+  (void)once;
 }
 
 void registerAllAssets(Assets& assets) {
   registerAudioAssets(assets);
   registerAnimationAssets(assets);
+  registerMeshAssets(assets);
   registerRenderAssets(assets);
+  registerLevelFlowAssets(assets);
 }
 
 int run(const Options& options, const char* argv0) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/ui/UiTouchLookPad.hpp"
 #include "player/Pure_FPP_Controller.hpp"
 

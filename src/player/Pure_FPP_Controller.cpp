@@ -7,9 +7,9 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/log.hpp"
-#include "platform/engine/Camera.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/physics3d/CharacterController.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/ui/VariableJoystick.hpp"
 
 namespace vl {

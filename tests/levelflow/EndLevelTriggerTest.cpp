@@ -5,7 +5,6 @@
 
 #include "RespawnRig.hpp"
 #include "levelflow/EndLevelTrigger.hpp"
-#include "levelflow/PauseComponents.hpp"
 #include "platform/audio/AudioSource.hpp"
 
 namespace vl::test {
@@ -18,7 +17,6 @@ struct FinishLevel : ::testing::Test {
   AudioSource* music = nullptr;
 
   void build(const std::string& key = "season1_LavaTown") {
-    registerPauseComponents();
     rig = std::make_unique<RespawnRig>([&](RespawnRig& r) {
       Scene& s = *r.scene;
       auto shown = [&](const char* name) { return s.createObject(name); };

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "GameWorld.hpp"
-#include "levelflow/PauseComponents.hpp"
 #include "levelflow/PauseController.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -31,7 +30,6 @@ struct PauseLevel : ::testing::Test {
   Object *joystick, *gameplay, *pauseCanvas, *menu, *graphics, *sounds, *controls, *language, *languageBackdrop;
 
   PauseLevel() {
-    registerPauseComponents();
     TypeRegistry::instance().add<StepCounter>("PauseTestStepCounter");
     AudioListener::paused = false;
     Scene& s = *w.scene;

@@ -89,9 +89,4 @@ class Animator : public Component {
   mutable std::set<std::string> warned_;
 };
 
-/// Registers the Animator component type (once).
-void registerAnimationComponents();
-/// Registers the "animation" (clip) and "animator" (state machine) asset kinds.
-void registerAnimationAssets(Assets& assets);
-
 }  // namespace vl

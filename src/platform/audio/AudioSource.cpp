@@ -103,25 +103,4 @@ void AudioSystem::lateFrame() {
   if (AudioDevice* device = devices ? devices->audio() : nullptr) device->update(states, AudioListener::paused);
 }
 
-void registerAudioComponents() { TypeRegistry::instance().add<AudioSource>("AudioSource"); }
-
-void registerAudioAssets(Assets& assets) {
-  assets.registerKind(AudioClip::kAssetKind, [](const std::filesystem::path& file, Assets&, std::string& error) {
-    AudioClipLoad load = loadAudioClip(file);
-    if (!load) {
-      error = load.error;
-      return std::shared_ptr<void>();
-    }
-    return std::shared_ptr<void>(std::const_pointer_cast<AudioClip>(load.clip));
-  });
-  assets.registerKind(AudioMixer::kAssetKind, [](const std::filesystem::path& file, Assets&, std::string& error) {
-    AudioMixerLoad load = AudioMixer::load(file);
-    if (!load) {
-      error = load.error;
-      return std::shared_ptr<void>();
-    }
-    return std::shared_ptr<void>(load.mixer);
-  });
-}
-
 }  // namespace vl

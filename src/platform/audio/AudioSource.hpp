@@ -65,9 +65,4 @@ struct AudioListener {
   static bool paused;
 };
 
-/// Registers AudioSource.
-void registerAudioComponents();
-/// Registers the asset kinds "clip" (WAV, OGG, FLAC) and "mixer" (JSON).
-void registerAudioAssets(Assets& assets);
-
 }  // namespace vl

@@ -227,6 +227,7 @@ void Scene::runLate() {
 void Scene::runFrame(double realSeconds) {
   Time& t = time();
   t.beginFrame(realSeconds);
+  ++framesRun_;
   timings_ = {};
   runStarts();
   while (t.takeFixedStep()) runFixedStep();

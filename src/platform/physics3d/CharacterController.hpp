@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/core/Registry.hpp"
+#include "platform/physics3d/CapsuleHitInfo.hpp"
 #include "platform/physics3d/CapsuleMover.hpp"
 
 namespace vl {

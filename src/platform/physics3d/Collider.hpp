@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "platform/core/Registry.hpp"
+#include "platform/mesh/MeshAsset.hpp"
 #include "platform/navigation/NavGeometrySource.hpp"
 #include "platform/physics3d/PhysicsTypes.hpp"
-#include "platform/render/RenderAssets.hpp"
 
 namespace vl {
 
@@ -100,8 +100,5 @@ class MeshCollider : public Collider {
   void describe(ColliderDef& def) const override;
   const void* shapeSource() const override { return mesh.get(); }
 };
-
-/// Registers the collider, body and character capsule components.
-void registerPhysics3DComponents();
 
 }  // namespace vl

@@ -413,14 +413,4 @@ void PhysicsSystem::leaving(const Component& c) {
   }
 }
 
-void registerPhysics3DComponents() {
-  TypeRegistry& r = TypeRegistry::instance();
-  r.add<BoxCollider>("BoxCollider");
-  r.add<SphereCollider>("SphereCollider");
-  r.add<CapsuleCollider>("CapsuleCollider");
-  r.add<MeshCollider>("MeshCollider");
-  r.add<Rigidbody>("Rigidbody");
-  r.add<CharacterController>("CharacterController");
-}
-
 }  // namespace vl

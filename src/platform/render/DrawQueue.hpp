@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/mesh/MeshData.hpp"
 #include "platform/render/Frustum.hpp"
-#include "platform/render/MeshData.hpp"
 
 namespace vl {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/core/math.hpp"
-#include "platform/render/MeshData.hpp"
+#include "platform/mesh/MeshData.hpp"
 
 namespace vl {
 

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "platform/core/JsonNesting.hpp"
-#include "platform/render/ObjLoader.hpp"
 
 namespace vl {
 
@@ -111,13 +110,6 @@ std::optional<MaterialDef> parseMaterial(std::string_view text, const std::strin
 }
 
 void registerRenderAssets(Assets& assets) {
-  assets.registerKind(MeshAsset::kAssetKind, [](const std::filesystem::path& file, Assets&, std::string& error) {
-    std::optional<MeshData> data = loadObj(file, &error);
-    if (!data) return std::shared_ptr<void>();
-    auto mesh = std::make_shared<MeshAsset>();
-    mesh->data = std::move(*data);
-    return std::shared_ptr<void>(mesh);
-  });
   assets.registerKind(MaterialAsset::kAssetKind,
                       [](const std::filesystem::path& file, Assets& owner, std::string& error) {
                         std::ifstream in(file, std::ios::binary);

@@ -1,8 +1,8 @@
 #pragma once
-// The render asset kinds scene fields name by path: "mesh" (a Wavefront OBJ
-// model) and "material" (a small JSON file). Both hold CPU data only, so they
-// load headless and on the scene loader's worker thread; the renderer's
-// copies are made when a frame first draws them.
+// The render asset kind scene fields name by path: "material" (a small JSON
+// file; models are the "mesh" kind of platform/mesh). It holds CPU data only,
+// so it loads headless and on the scene loader's worker thread; the
+// renderer's copies are made when a frame first draws it.
 //
 // A material file:
 //   {"color": [0.8, 0.3, 0.1], "texture": "textures/grid.png",
@@ -15,18 +15,10 @@
 #include <string_view>
 
 #include "platform/core/Asset.hpp"
-#include "platform/render/MeshData.hpp"
+#include "platform/mesh/MeshAsset.hpp"
 #include "platform/render/RenderTypes.hpp"
 
 namespace vl {
-
-/// A model read from an OBJ file. Its triangles also serve triangle-mesh
-/// colliders and navigation geometry.
-struct MeshAsset {
-  static constexpr const char* kAssetKind = "mesh";
-  /// The triangles as the renderer draws them (X already mirrored, see ObjOptions).
-  MeshData data;
-};
 
 /// A material read from a JSON file.
 struct MaterialAsset {
@@ -42,7 +34,7 @@ struct MaterialAsset {
 std::optional<MaterialDef> parseMaterial(std::string_view text, const std::string& name, const Assets* assets,
                                          std::string* error);
 
-/// Registers the asset kinds "mesh" and "material".
+/// Registers the asset kind "material".
 void registerRenderAssets(Assets& assets);
 
 }  // namespace vl

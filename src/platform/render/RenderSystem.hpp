@@ -3,8 +3,9 @@
 // the run's devices, Scene::devices(); headless runs have none), every frame
 // after the late calls the system
 // hands the renderer the drawing camera, the light, the camera's effects, the
-// global shadow quality and every shown mesh renderer, and draws the frame.
-// Without a renderer nothing at all happens.
+// screen tint, the global shadow quality, every shown mesh renderer and the
+// particles of every shown emitter, and draws the frame. Without a renderer
+// nothing at all is drawn (the emitters still simulate).
 //
 // The drawing camera is the first shown, enabled Camera tagged "MainCamera"
 // or "fppCamera", else the first shown, enabled one. Its object may carry a
@@ -24,7 +25,9 @@ namespace vl {
 class Camera;
 class Light;
 class MeshRenderer;
+class ParticleEmitter;
 class Renderer;
+class ScreenTintEffect;
 struct MaterialAsset;
 struct MeshAsset;
 
@@ -40,6 +43,9 @@ struct SceneView {
   bool postProcessing = false;
   /// Its settings (the defaults without one).
   PostProcessDef post{};
+  /// The first shown screen tint's colour (sRGB) and strength; 0 without one.
+  Vec3 tintColor{1.f};
+  float tintStrength = 0.f;
 };
 
 /// The drawing of one scene's mesh renderers.
@@ -60,6 +66,10 @@ class RenderSystem : public SceneSystem {
   SceneView view();
   /// Mesh renderers shown and enabled now.
   std::size_t rendererCount() const { return renderers_.size(); }
+  /// Particle emitters shown and enabled now.
+  std::size_t emitterCount() const { return emitters_.size(); }
+  /// Every live particle of the shown emitters as it would be drawn now.
+  void collectParticles(std::vector<ParticleInstance>& out) const;
 
   /// Draws the frame when there is a renderer.
   void lateFrame() override;
@@ -71,6 +81,10 @@ class RenderSystem : public SceneSystem {
   void release(MeshRenderer& renderer);
   void add(Light& light);
   void remove(Light& light);
+  void add(ParticleEmitter& emitter);
+  void remove(ParticleEmitter& emitter);
+  void add(ScreenTintEffect& tint);
+  void remove(ScreenTintEffect& tint);
 
  private:
   struct SharedMaterial {
@@ -83,6 +97,14 @@ class RenderSystem : public SceneSystem {
     MeshId id;
   };
 
+  template <class T>
+  static void addUnordered(std::vector<T*>& list, T& item);
+  template <class T>
+  static void removeUnordered(std::vector<T*>& list, T& item);
+  template <class T>
+  static void addOrdered(std::vector<T*>& list, T& item);
+  template <class T>
+  static void removeOrdered(std::vector<T*>& list, T& item);
   Camera* findCamera() const;
   void forgetStaleCopies();
   void prepare(MeshRenderer& m, Renderer& r);
@@ -96,6 +118,9 @@ class RenderSystem : public SceneSystem {
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Light*> lights_;
+  std::vector<ParticleEmitter*> emitters_;
+  std::vector<ScreenTintEffect*> tints_;
+  std::vector<ParticleInstance> particles_;  // this frame's, kept for its room
   Ref<Camera> camera_;
   bool cameraPreferred_ = false;
   double nextCameraSearch_ = 0;
@@ -106,8 +131,5 @@ class RenderSystem : public SceneSystem {
   std::vector<SharedMesh> meshes_;
   std::vector<MaterialId> ownMaterials_;
 };
-
-/// Registers MeshRenderer, Light, DownsamplingEffect and PostProcessingEffect.
-void registerRenderComponents();
 
 }  // namespace vl

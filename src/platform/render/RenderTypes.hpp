@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/math.hpp"
-#include "platform/render/Camera.hpp"
+#include "platform/render/CameraMath.hpp"
 
 namespace vl {
 
@@ -51,6 +51,17 @@ struct MaterialDef {
   /// Blend by the colour's (and texture's) alpha instead of drawing solid.
   /// Transparent surfaces are drawn after solid ones and cast no shadow.
   bool transparent = false;
+};
+
+/// One particle as it is drawn: a round, soft-edged sprite that faces the
+/// camera, unlit, blended over the scene by its opacity.
+struct ParticleInstance {
+  /// Centre, world space.
+  Vec3 position{0.f};
+  /// Width, metres.
+  float size = 0.f;
+  /// Colour (sRGB) and opacity.
+  Vec4 color{1.f};
 };
 
 /// The global shadow setting.
@@ -133,6 +144,8 @@ struct RenderStats {
   std::uint32_t culled = 0;
   /// Instanced calls of the view pass.
   std::uint32_t batches = 0;
+  /// Particles drawn (all of them in one instanced call).
+  std::uint32_t particles = 0;
   /// CPU time of endFrame (culling, sorting, uploads, GL calls), milliseconds.
   float cpuMs = 0.f;
   /// Time since the previous beginFrame, milliseconds.

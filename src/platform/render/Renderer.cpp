@@ -14,10 +14,10 @@
 
 #include "platform/core/check.hpp"
 #include "platform/core/log.hpp"
+#include "platform/mesh/ObjLoader.hpp"
 #include "platform/render/DrawQueue.hpp"
 #include "platform/render/GlResources.hpp"
 #include "platform/render/Image.hpp"
-#include "platform/render/ObjLoader.hpp"
 #include "platform/render/Window.hpp"
 
 namespace vl {
@@ -98,6 +98,9 @@ struct SkyUniforms {
 struct PostUniforms {
   GLint post, exposure, lift, gamma, gain, saturation, contrast, vignette, aspect, tint;
 };
+struct ParticleUniforms {
+  GLint viewProjection, cameraRight, cameraUp;
+};
 
 constexpr GLuint kInstanceAttribute = 3;
 constexpr int kMaterialUnit = 0;
@@ -111,8 +114,9 @@ struct Renderer::Impl {
   GlApi api = GlApi::Core33;
   bool allowHdr = true;
 
-  GlProgram lit, shadow, sky, post;
+  GlProgram lit, shadow, sky, post, particle;
   LitUniforms litU{};
+  ParticleUniforms particleU{};
   GLint shadowViewProjection = -1;
   SkyUniforms skyU{};
   PostUniforms postU{};
@@ -120,6 +124,9 @@ struct Renderer::Impl {
   GLuint emptyVao = 0;
   GLuint instanceBuffer = 0;
   std::size_t instanceCapacity = 0;
+  GLuint particleVao = 0, particleBuffer = 0;
+  std::size_t particleCapacity = 0;
+  std::vector<ParticleInstance> particles;
   GLuint whiteTexture = 0;
   // Bound to the shadow sampler while there is no shadow map, so it always
   // names a depth texture.
@@ -184,6 +191,7 @@ struct Renderer::Impl {
   void drawBatches(const std::vector<DrawBatch>& batches, std::size_t instanceBase, bool withMaterials);
   void setInstancePointer(std::size_t firstInstance);
   void drawStatsOverlay();
+  void drawParticles(const Mat4& viewProjection);
 };
 
 // Frees whatever was made, also when create() gave up half way.
@@ -203,10 +211,13 @@ Renderer::Impl::~Impl() {
   destroyColorTarget(scene);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+  if (particleVao) glDeleteVertexArrays(1, &particleVao);
+  if (particleBuffer) glDeleteBuffers(1, &particleBuffer);
   lit.destroy();
   shadow.destroy();
   sky.destroy();
   post.destroy();
+  particle.destroy();
 }
 
 bool Renderer::Impl::buildPrograms(std::string* error) {
@@ -214,6 +225,7 @@ bool Renderer::Impl::buildPrograms(std::string* error) {
   if (!shadow.build("shadow.vert", "shadow.frag", api, error)) return false;
   if (!sky.build("fullscreen.vert", "sky.frag", api, error)) return false;
   if (!post.build("fullscreen.vert", "post.frag", api, error)) return false;
+  if (!particle.build("particle.vert", "particle.frag", api, error)) return false;
 
   litU = {lit.location("uViewProjection"), lit.location("uUvTransform"),   lit.location("uColor"),
           lit.location("uEmissive"),       lit.location("uToLight"),       lit.location("uLightColor"),
@@ -235,6 +247,7 @@ bool Renderer::Impl::buildPrograms(std::string* error) {
            post.location("uContrast"), post.location("uVignette"), post.location("uAspect"),
            post.location("uTint")};
   post.bindSampler("uScene", 0);
+  particleU = {particle.location("uViewProjection"), particle.location("uCameraRight"), particle.location("uCameraUp")};
   glUseProgram(0);
   return true;
 }
@@ -370,6 +383,30 @@ void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, std::siz
   glFrontFace(GL_CW);
 }
 
+void Renderer::Impl::drawParticles(const Mat4& viewProjection) {
+  if (particles.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+  if (particles.size() > particleCapacity) particleCapacity = std::max(particles.size(), particleCapacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity * sizeof(ParticleInstance)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(particles.size() * sizeof(ParticleInstance)), particles.data());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(particle.id());
+  glUniformMatrix4fv(particleU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  const Vec3 right = frame.camera.rotation * Vec3(1, 0, 0), up = frame.camera.rotation * Vec3(0, 1, 0);
+  glUniform3fv(particleU.cameraRight, 1, glm::value_ptr(right));
+  glUniform3fv(particleU.cameraUp, 1, glm::value_ptr(up));
+  glBindVertexArray(particleVao);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(particles.size()));
+  ++stats.drawCalls;
+  stats.particles = std::uint32_t(particles.size());
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 void Renderer::Impl::drawStatsOverlay() {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                  ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
@@ -383,6 +420,7 @@ void Renderer::Impl::drawStatsOverlay() {
     ImGui::Text("draw calls %u (shadow %u)", stats.drawCalls, stats.shadowDrawCalls);
     ImGui::Text("triangles %llu", static_cast<unsigned long long>(stats.triangles));
     ImGui::Text("items %u drawn, %u culled", stats.visible, stats.culled);
+    ImGui::Text("particles %u", stats.particles);
     ImGui::Text("scene %dx%d (scale %.2f)", stats.sceneWidth, stats.sceneHeight, renderScale);
   }
   ImGui::End();
@@ -398,6 +436,21 @@ std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererDef& de
   glGenBuffers(1, &impl->instanceBuffer);
   if (!impl->buildPrograms(error)) return nullptr;
   glGenVertexArrays(1, &impl->emptyVao);
+  // Particles: centre and width, then colour, one of each per instance.
+  glGenVertexArrays(1, &impl->particleVao);
+  glGenBuffers(1, &impl->particleBuffer);
+  glBindVertexArray(impl->particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, impl->particleBuffer);
+  static_assert(sizeof(ParticleInstance) == 8 * sizeof(float));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
+  glVertexAttribDivisor(0, 1);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+  glVertexAttribDivisor(1, 1);
+  glBindVertexArray(0);
 
   Image white{1, 1, {255, 255, 255, 255}};
   impl->whiteTexture = createTexture(white, false);
@@ -539,6 +592,7 @@ void Renderer::beginFrame(const FrameDef& frame) {
   r.stats.frameMs = frameMs;
   r.frame = frame;
   r.queue.clear();
+  r.particles.clear();
   r.inFrame = true;
   r.frameDrawn = false;
 }
@@ -550,6 +604,12 @@ void Renderer::submit(MeshId mesh, MaterialId material, const Mat4& world) {
   VL_CHECK(r.materials.holds(material.index, material.generation),
            "submit: material id is not valid (never made, or destroyed)");
   r.queue.add(mesh.index, material.index, world);
+}
+
+void Renderer::submitParticles(std::span<const ParticleInstance> particles) {
+  Impl& r = *impl_;
+  VL_CHECK(r.inFrame, "submitParticles belongs between beginFrame and endFrame");
+  r.particles.insert(r.particles.end(), particles.begin(), particles.end());
 }
 
 void Renderer::endFrame() {
@@ -674,6 +734,7 @@ void Renderer::endFrame() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  r.drawParticles(viewProjection);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawable.width, drawable.height);

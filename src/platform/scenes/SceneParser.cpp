@@ -12,6 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kUnknownType =
+    "unknown component type (no component type of this name is registered: each folder registers its types in "
+    "its registration file, such as src/hazards/HazardComponents.cpp, which src/app/Runner.cpp calls)";
+
 // Templates being parsed on this thread, outermost first; placing one of them
 // again closes a cycle. Per thread, because background loads parse on a worker.
 struct OpenTemplate {
@@ -304,7 +308,7 @@ void FileParser::parseComponents(int node, const Json& j) {
     std::string where = path + " " + typeName;
     const TypeInfo* type = TypeRegistry::instance().find(typeName);
     if (!type) {
-      error(where, "unknown component type (no component type of this name is registered)");
+      error(where, kUnknownType);
       continue;
     }
     if (body.is_array()) {
@@ -385,7 +389,7 @@ void FileParser::applyOverrides(int root, const Json& j) {
       std::string where = path + " " + key;
       const TypeInfo* type = TypeRegistry::instance().find(key);
       if (!type) {
-        error(where, "unknown component type (no component type of this name is registered)");
+        error(where, kUnknownType);
         continue;
       }
       const auto& comps = nodes()[std::size_t(target)].components;

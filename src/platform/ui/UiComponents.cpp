@@ -1,3 +1,5 @@
+#include "platform/ui/UiComponents.hpp"
+
 #include "platform/core/Registry.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"

@@ -133,7 +133,4 @@ class UiSystem : public SceneSystem {
   std::unordered_map<std::string, std::uintptr_t> textures_;
 };
 
-/// Registers the interface component types (once).
-void registerUiComponents();
-
 }  // namespace vl

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TempAssets.hpp"
+#include "platform/animation/AnimationComponents.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/log.hpp"

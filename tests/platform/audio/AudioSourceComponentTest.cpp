@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioComponents.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Scene.hpp"

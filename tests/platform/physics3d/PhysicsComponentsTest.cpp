@@ -2,11 +2,12 @@
 
 #include "platform/core/Scene.hpp"
 #include "platform/core/log.hpp"
+#include "platform/mesh/MeshAsset.hpp"
 #include "platform/physics3d/CharacterController.hpp"
 #include "platform/physics3d/Collider.hpp"
+#include "platform/physics3d/Physics3DComponents.hpp"
 #include "platform/physics3d/PhysicsSystem.hpp"
 #include "platform/physics3d/Rigidbody.hpp"
-#include "platform/render/RenderAssets.hpp"
 
 namespace vl {
 namespace {
@@ -164,7 +165,7 @@ namespace {
 
 TEST_F(World, AMeshColliderStopsRaysAndCarriesTheCapsuleLikeItsModel) {
   assets.setRoot(VL_TEST_ASSETS);
-  registerRenderAssets(assets);
+  registerMeshAssets(assets);
   std::string error;
   Asset<MeshAsset> wedge = assets.load<MeshAsset>("meshes/wedge.obj", error);
   ASSERT_TRUE(wedge) << error;

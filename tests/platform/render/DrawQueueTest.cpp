@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/Camera.hpp"
+#include "platform/render/CameraMath.hpp"
 #include "platform/render/DrawQueue.hpp"
 
 namespace vl {

@@ -78,7 +78,9 @@ std::vector<BadFile> badFiles() {
         ": /A TestMover.tint: expected a colour (an array of 3 or 4 numbers in 0…1, or \"#rrggbb\"), got [1,2,0]"}},
       {"UnknownComponent",
        {{"scenes/bad.json", oneObject(R"("Nope": {})")}},
-       {kBad + ": /A Nope: unknown component type (no component type of this name is registered)"}},
+       {kBad +
+        ": /A Nope: unknown component type (no component type of this name is registered: each folder registers its "
+        "types in its registration file, such as src/hazards/HazardComponents.cpp, which src/app/Runner.cpp calls)"}},
       {"UnknownField",
        {{"scenes/bad.json", oneObject(R"("TestCamera": {"fvo": 70})")}},
        {kBad + ": /A TestCamera.fvo: unknown field (TestCamera has fov)"}},
@@ -212,7 +214,9 @@ TEST(SceneFile, EveryErrorOfAFileIsListedAndNothingIsBuilt) {
   EXPECT_EQ(load.errors, (std::vector<std::string>{
                              kBad + ": /A TestMover.speed: expected a number, got \"fast\"",
                              kBad + ": /A TestMover.count: expected a whole number, got 1.5",
-                             kBad + ": /B Nope: unknown component type (no component type of this name is registered)",
+                             kBad + ": /B Nope: unknown component type (no component type of this name is registered: "
+                                    "each folder registers its types in its registration file, such as "
+                                    "src/hazards/HazardComponents.cpp, which src/app/Runner.cpp calls)",
                              kBad + ": /B/C tag: expected a string, got 3",
                          }));
   EXPECT_TRUE(load.roots.empty());

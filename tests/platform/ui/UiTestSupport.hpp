@@ -11,6 +11,7 @@
 #include "platform/core/log.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiComponents.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
 

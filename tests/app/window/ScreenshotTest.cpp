@@ -1,0 +1,275 @@
+// The game's window loop drawing the RenderTest scene offscreen
+// (SDL_VIDEODRIVER=offscreen, Mesa's software renderer) and writing
+// screenshots, in-process. Without any GL context these tests skip.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "GameWorld.hpp"
+#include "RenderTestSupport.hpp"
+#include "Runner.hpp"
+#include "WindowRunner.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/engine/Engine.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Image.hpp"
+#include "platform/render/PostProcessingEffect.hpp"
+#include "platform/render/RenderSettings.hpp"
+#include "platform/render/Window.hpp"
+
+namespace vl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+
+Vec3 mean(const Image& p, int x0, int y0, int x1, int y1) {
+  Vec3 sum(0.f);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t* c = &p.rgba[(std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * 4];
+      sum += Vec3(c[0], c[1], c[2]);
+    }
+  return sum / float((x1 - x0) * (y1 - y0));
+}
+
+float luminance(Vec3 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+
+double difference(const Image& a, const Image& b) {
+  if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1e9;
+  double sum = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i)
+    if (i % 4 != 3) sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+  return sum / double(a.rgba.size() / 4 * 3);
+}
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string reason;
+    {
+      auto probe = Window::create({.width = 64, .height = 64, .vsync = false, .hidden = true}, &reason);
+      if (!probe) GTEST_SKIP() << "no GL context to draw with: " << reason;
+      test::keepGlDriverLoaded();
+    }
+    dir = fs::temp_directory_path() / ("vl_screenshot_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // Kept under the build folder for a person to look at.
+    fs::create_directories("screenshots");
+  }
+  void TearDown() override {
+    RenderSettings::shadowQuality = ShadowQuality::Hard;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  Options options(const fs::path& png) const {
+    Options o;
+    o.headless = true;
+    o.scene = "RenderTest";
+    o.screenshot = png;
+    o.frames = 3;
+    o.assets = VL_TEST_ASSETS;
+    o.dataDir = dir / "data";
+    o.width = kWidth;
+    o.height = kHeight;
+    return o;
+  }
+
+  static Image read(const fs::path& png) {
+    std::string error;
+    std::optional<Image> image = loadImage(png, &error);
+    EXPECT_TRUE(image) << error;
+    return image ? *image : Image{};
+  }
+
+  // The RenderTest scene drawn by the window loop with the global shadow
+  // quality and the camera's post-processing effect as asked.
+  Image shoot(const std::string& name, bool shadows, bool post) {
+    Engine engine(test::GameWorld::def());
+    EXPECT_TRUE(engine.scenes().loadNow("RenderTest"));
+    Object* camera = engine.scene()->findWithTag("MainCamera");
+    EXPECT_NE(camera, nullptr);
+    if (!camera) return {};
+    camera->getComponent<PostProcessingEffect>()->setEnabled(post);
+    RenderSettings::shadowQuality = shadows ? ShadowQuality::Hard : ShadowQuality::None;
+    const fs::path png = fs::path("screenshots") / (name + ".png");
+    EXPECT_EQ(runWindow(options(png), engine), 0);
+    for (const LogLine& line : engine.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    return read(png);
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Screenshot, TheRenderTestSceneShowsSkyAboveAndGroundBelow) {
+  const fs::path png = fs::path("screenshots") / "RenderTest.png";
+  fs::remove(png);
+  ASSERT_EQ(run(options(png), "vaultline"), 0);
+  Image p = read(png);
+  ASSERT_EQ(p.width, kWidth);
+  ASSERT_EQ(p.height, kHeight);
+
+  std::set<std::uint32_t> colors;
+  for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+    colors.insert(std::uint32_t(p.rgba[i]) << 16 | std::uint32_t(p.rgba[i + 1]) << 8 | p.rgba[i + 2]);
+  EXPECT_GT(colors.size(), 1000u) << "not a blank picture";
+
+  Vec3 sky = mean(p, 0, 0, kWidth, kHeight / 10);
+  EXPECT_GT(sky.z, sky.x + 20.f) << "sky blue at the top";
+  EXPECT_GT(luminance(sky), 120.f);
+  Vec3 ground = mean(p, 0, kHeight - kHeight / 10, kWidth, kHeight);
+  EXPECT_GE(ground.y, ground.z) << "the greenish-grey ground at the bottom, not sky";
+  EXPECT_LT(luminance(ground), luminance(sky));
+
+  // The lava box glows: its face is the reddest, brightest thing in the lower right.
+  Vec3 lava = mean(p, kWidth * 70 / 100, kHeight * 64 / 100, kWidth * 90 / 100, kHeight * 72 / 100);
+  EXPECT_GT(lava.x, lava.z + 80.f);
+}
+
+TEST_F(Screenshot, TheTestLevelShowsSkyGroundAndTheInPlayInterface) {
+  const fs::path png = fs::path("screenshots") / "lvl001test1.png";
+  fs::remove(png);
+  Options o = options(png);
+  o.scene = "lvl001test1";
+  o.frames = 5;
+  ASSERT_EQ(run(o, "vaultline"), 0);
+  Image p = read(png);
+  ASSERT_EQ(p.width, kWidth);
+  Vec3 sky = mean(p, kWidth / 4, 0, kWidth * 3 / 4, kHeight / 10);
+  EXPECT_GT(sky.z, sky.x + 20.f) << "sky blue at the top";
+  Vec3 ground = mean(p, 0, kHeight - kHeight / 12, kWidth / 4, kHeight);
+  EXPECT_LT(luminance(ground), luminance(sky)) << "ground at the bottom";
+  // The on-screen joystick's pale handle sits in the lower left, brighter
+  // than the ground around it; the pause button in the top right corner.
+  Vec3 handle = mean(p, kWidth * 13 / 100, kHeight * 72 / 100, kWidth * 15 / 100, kHeight * 78 / 100);
+  EXPECT_GT(luminance(handle), luminance(ground) + 40.f) << "the joystick is drawn";
+  Vec3 corner = mean(p, kWidth * 91 / 100, kHeight * 4 / 100, kWidth * 97 / 100, kHeight * 15 / 100);
+  EXPECT_GT(std::abs(luminance(corner) - luminance(sky)), 20.f) << "the pause button is drawn";
+}
+
+TEST_F(Screenshot, ShadowsAndPostProcessingChangeThePicture) {
+  Image base = shoot("RenderTest_shadows_post", true, true);
+  Image noShadows = shoot("RenderTest_no_shadows", false, true);
+  Image noPost = shoot("RenderTest_no_post", true, false);
+  ASSERT_EQ(base.width, kWidth);
+
+  // Shadows only ever darken: the ground under and behind the boxes and the ball.
+  int darker = 0, lighter = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const float d = luminance(mean(noShadows, x, y, x + 1, y + 1)) - luminance(mean(base, x, y, x + 1, y + 1));
+      darker += d > 12.f;
+      lighter += d < -12.f;
+    }
+  EXPECT_GT(darker, kWidth * kHeight / 400) << "a quarter of a percent of the picture at least is in shadow";
+  EXPECT_EQ(lighter, 0);
+  EXPECT_GT(difference(base, noPost), 3.0);
+  // The post chain's vignette darkens the corners against the middle.
+  auto cornerToMiddle = [](const Image& p) {
+    return luminance(mean(p, 0, kHeight - 16, 16, kHeight)) /
+           luminance(mean(p, kWidth / 2 - 8, kHeight - 16, kWidth / 2 + 8, kHeight));
+  };
+  EXPECT_LT(cornerToMiddle(base), cornerToMiddle(noPost) - 0.05f);
+}
+
+// Stands in for the game's pause controller: the window loop finds it by
+// its operation's name.
+class PauseProbe : public Component {
+ public:
+  int presses = 0;
+  void onPauseButtonClick() { ++presses; }
+  static void reflect(TypeBuilder<PauseProbe>& t) { t.op("onPauseButtonClick", &PauseProbe::onPauseButtonClick); }
+};
+
+// SDL events queued before the loop's window opens reach its first frame.
+class WindowEvents : public Screenshot {
+ protected:
+  void SetUp() override {
+    Screenshot::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  }
+  void TearDown() override {
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    Screenshot::TearDown();
+  }
+  static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    return e;
+  }
+};
+
+TEST_F(WindowEvents, EscapeAndTheGamepadsStartPressThePauseAndClosingQuits) {
+  static const bool registered = (TypeRegistry::instance().add<PauseProbe>("PauseProbe"), true);
+  (void)registered;
+  Engine engine(test::GameWorld::def());
+  Scene& scene = engine.scenes().replaceWithEmpty("Pause");
+  scene.createObject("Camera")->addComponent<Camera>();
+  auto* probe = scene.createObject("PauseMenu")->addComponent<PauseProbe>();
+  Options o = options({});
+  o.frames = 2;
+
+  push(key(SDL_SCANCODE_ESCAPE, true));
+  push(key(SDL_SCANCODE_ESCAPE, false));
+  ASSERT_EQ(runWindow(o, engine), 0);
+  EXPECT_EQ(probe->presses, 1);
+
+  SDL_Event start{};
+  start.type = SDL_CONTROLLERBUTTONDOWN;
+  start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+  start.cbutton.state = SDL_PRESSED;
+  push(start);
+  ASSERT_EQ(runWindow(o, engine), 0);
+  EXPECT_EQ(probe->presses, 2);
+  EXPECT_EQ(engine.time().frameCount(), 4u);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  o.frames = 1000;
+  ASSERT_EQ(runWindow(o, engine), 0);
+  EXPECT_EQ(engine.time().frameCount(), 4u) << "closing the window ends the run before its next frame";
+}
+
+TEST(WindowRun, WithoutADisplayItSaysHowToRunAnyway) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  Options o;
+  o.scene = "RenderTest";
+  o.frames = 1;
+  o.assets = VL_TEST_ASSETS;
+  o.dataDir = fs::temp_directory_path() / ("vl_nodisplay_" + std::to_string(::getpid()));
+  ::testing::internal::CaptureStderr();
+  const int code = run(o, "vaultline");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  std::error_code ec;
+  fs::remove_all(o.dataDir, ec);
+
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find("vaultline: cannot open the game window: cannot open a display"), std::string::npos) << err;
+  EXPECT_NE(err.find("(SDL_VIDEODRIVER=no-such-driver)"), std::string::npos) << err;
+  EXPECT_NE(err.find("run with --headless"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace vl
