@@ -18,8 +18,8 @@ namespace vl {
 
 namespace {
 constexpr float kShakeSeconds = 1.2f;
-constexpr float kRespawnDelay = 1.4f;
-constexpr float kProtectedSeconds = 0.3f;
+constexpr double kRespawnDelay = 1.4;
+constexpr double kProtectedSeconds = 0.3;
 }  // namespace
 
 DeadEventList PlayerHealth::PlayerDead;
