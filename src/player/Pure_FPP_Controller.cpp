@@ -194,7 +194,7 @@ void Pure_FPP_Controller::fixedUpdate() {
     autoJump = false;
     JumpsAvailable -= 1;
     tempJumpSpeed = JumpSpeed;
-    if (anim) anim->setBool("inputJump", true);
+    if (anim) anim->setBool(inputJumpParam_, true);
     riseOrFall(step);
   }
 
@@ -216,16 +216,17 @@ void Pure_FPP_Controller::riseOrFall(float step) {
 
 void Pure_FPP_Controller::onCapsuleHit(const CapsuleHitInfo& hit) {
   if (noCapsule_ || !hit.collider) return;
-  const std::string& tag = hit.collider->object().tag();
-  if (tag == "ground") {
+  static const Name ground("ground"), speedBoost("SpeedBoost"), jumpPad("JumpPad");
+  const Object& touched = hit.collider->object();
+  if (touched.compareTag(ground)) {
     MoveSpeed = startMoveSpeed;
     CrouchSpeed = startCrouchSpeed;
     JumpSpeed = startJumpSpeed;
-  } else if (tag == "SpeedBoost") {
+  } else if (touched.compareTag(speedBoost)) {
     MoveSpeed = startMoveSpeed + moveSpeedBoost;
     CrouchSpeed = startCrouchSpeed + crouchSpeedBoost;
     JumpSpeed = startJumpSpeed;
-  } else if (tag == "JumpPad") {
+  } else if (touched.compareTag(jumpPad)) {
     autoJump = true;
     JumpSpeed = startJumpSpeed + jumpSpeedBoost;
     MoveSpeed = startMoveSpeed;
