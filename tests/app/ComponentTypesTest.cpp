@@ -22,7 +22,8 @@ TEST(ComponentTypes, EveryKindOfAnEngineBaseNamesItsBase) {
     bool (*derives)(const Component&);
   };
   const Base bases[] = {
-      {"Collider", typeIdOf<Collider>(), [](const Component& c) { return dynamic_cast<const Collider*>(&c) != nullptr; }},
+      {"Collider", typeIdOf<Collider>(),
+       [](const Component& c) { return dynamic_cast<const Collider*>(&c) != nullptr; }},
       {"Collider2D", typeIdOf<Collider2D>(),
        [](const Component& c) { return dynamic_cast<const Collider2D*>(&c) != nullptr; }},
       {"UiControl", typeIdOf<UiControl>(),

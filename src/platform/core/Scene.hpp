@@ -105,6 +105,8 @@ class Scene {
   /// One frame of realSeconds: starts, fixed steps, frame calls, routines and
   /// delayed calls, late calls, systems, then the destruction queue.
   void runFrame(double realSeconds);
+  /// Frames this scene has begun; 0 while it loads and until its first frame.
+  std::uint64_t framesRun() const { return framesRun_; }
   /// The pieces of runFrame, for tests that drive a frame by hand.
   void runStarts();
   void runFixedStep();
@@ -178,6 +180,7 @@ class Scene {
   std::vector<Component*> destroyComponentQueue_;
   std::vector<std::pair<TypeId, std::unique_ptr<SceneSystem>>> systems_;
   int building_ = 0;
+  std::uint64_t framesRun_ = 0;
   bool tearingDown_ = false;
   bool timing_ = false;
   FrameTimings timings_;
