@@ -17,7 +17,7 @@ SceneListLoad SceneList::load(const Assets& assets, const std::string& relative)
   SceneListLoad r;
   const std::string source = assets.displayName(relative);
   r.list.source_ = source;
-  std::optional<Json> doc =
+  std::unique_ptr<const Json> doc =
       scene_detail::readAssetJson(assets, relative, source, "the scene list does not exist", r.errors);
   if (!doc) return r;
   const Json& j = *doc;
