@@ -108,6 +108,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(const std::string& 
 }
 
 bool SceneManager::poll() {
+  if (async_ && waitForReleased_ && async_->allowSceneActivation) waitForWorker();
   if (async_ && async_->isDone()) {
     waitForWorker();
     if (async_->failed()) {

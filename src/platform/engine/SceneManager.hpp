@@ -83,6 +83,10 @@ class SceneManager {
   bool poll();
   /// Waits for the background worker (tests, shutdown).
   void waitForWorker();
+  /// On: a load released while its worker still runs is waited for between
+  /// frames, so the scene changes on the same frame in every run (headless
+  /// runs and replays). Off (the window): the frames go on until it is done.
+  void setWaitForReleasedLoads(bool on) { waitForReleased_ = on; }
 
  private:
   void replace(const std::string& name, const std::shared_ptr<const void>& prepared);
@@ -94,6 +98,7 @@ class SceneManager {
   std::string pendingName_;
   std::shared_ptr<AsyncSceneLoad> async_;
   std::thread worker_;
+  bool waitForReleased_ = false;
 };
 
 }  // namespace vl
