@@ -33,8 +33,12 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"scene", "scenes/s.json"},           {"scene list", "scenes/scenes.json"},   {"template", "templates/t.json"},
-    {"animation", "animations/c.anim.json"}, {"animator", "animations/m.animator.json"}, {"mixer", "audio/m.json"},
+    {"scene", "scenes/s.json"},
+    {"scene list", "scenes/scenes.json"},
+    {"template", "templates/t.json"},
+    {"animation", "animations/c.anim.json"},
+    {"animator", "animations/m.animator.json"},
+    {"mixer", "audio/m.json"},
     {"material", "materials/m.json"},
 };
 

@@ -1,6 +1,6 @@
-#include "platform/json/Json.hpp"
-
 #include <gtest/gtest.h>
+
+#include "platform/json/Json.hpp"
 
 namespace vl::json {
 namespace {
@@ -8,8 +8,8 @@ namespace {
 std::string nested(int levels) { return std::string(std::size_t(levels), '[') + std::string(std::size_t(levels), ']'); }
 
 TEST(JsonReader, ValuesKeepFileOrderTheirPlaceAndNumbersAsWritten) {
-  Document d = parse("\xEF\xBB\xBF{\"b\": [1, 2.50, -3e2], \"a\": {\"Player/Camera\": null, \"on\": true}, \"s\": \"x\"}",
-                     "f.json");
+  Document d = parse(
+      "\xEF\xBB\xBF{\"b\": [1, 2.50, -3e2], \"a\": {\"Player/Camera\": null, \"on\": true}, \"s\": \"x\"}", "f.json");
   ASSERT_TRUE(d) << d.errors.front();
   const Value& top = *d.root;
   ASSERT_EQ(top.size(), 3u);
