@@ -16,6 +16,7 @@
 #include "Object.hpp"
 #include "Registry.hpp"
 #include "Routine.hpp"
+#include "RunDevices.hpp"
 #include "Time.hpp"
 #include "check.hpp"
 
@@ -43,6 +44,8 @@ struct SceneContext {
   Engine* engine = nullptr;  ///< null in tests that run a bare scene
   /// The run's seed: whatever a scene draws at random (particles) starts from it.
   std::uint64_t seed = 1;
+  /// The renderer and sound device of the run; null (or empty) headless.
+  const RunDevices* devices = nullptr;
 };
 
 /// A per-scene engine service driven by the frame (physics, audio, animation).
@@ -74,6 +77,8 @@ class Scene {
   Assets& assets() const { return context_.assets; }
   Engine* engine() const { return context_.engine; }
   std::uint64_t seed() const { return context_.seed; }
+  /// The run's renderer and sound device; null for a bare scene.
+  const RunDevices* devices() const { return context_.devices; }
 
   /// A new object, active, under parent (or at the root).
   Object* createObject(std::string name, Object* parent = nullptr);
