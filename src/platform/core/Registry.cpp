@@ -76,13 +76,15 @@ TypeRegistry& TypeRegistry::instance() {
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
   // Registering the same C++ type again (a second engine in one test binary)
   // keeps the first registration.
-  if (auto it = byType_.find(info->type); it != byType_.end()) return *it->second;
+  if (info->id < byId_.size() && byId_[info->id]) return *byId_[info->id];
   VL_CHECK(!byName_.count(info->name), "two component types are registered as " + info->name);
   info->index();
   TypeInfo* raw = info.get();
   types_.push_back(std::move(info));
   byName_[raw->name] = raw;
   byType_[raw->type] = raw;
+  if (byId_.size() <= raw->id) byId_.resize(raw->id + 1, nullptr);
+  byId_[raw->id] = raw;
   return *raw;
 }
 

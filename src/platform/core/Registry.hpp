@@ -63,6 +63,10 @@ class TypeInfo {
  public:
   std::string name;
   std::type_index type = typeid(void);
+  /// The type's number, and that number followed by the numbers of the bases
+  /// it names with inherit<Base>(), nearest first: what lookups by type match.
+  TypeId id = 0;
+  std::vector<TypeId> lineage;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
@@ -140,7 +144,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     if (!v.is<Ref<Component>>()) return false;
     Component* c = v.as<Ref<Component>>().get();
     if (!c) return out = nullptr, true;
-    T* t = dynamic_cast<T*>(c);
+    T* t = componentCast<T>(c);
     if (!t) return false;
     out = t;
     return true;
@@ -283,16 +287,20 @@ class TypeBuilder {
     info_.operations.push_back(std::move(o));
     return *this;
   }
-  /// Takes over the fields and operations of a registered base class.
+  /// Takes over the fields and operations of the base class B, and makes
+  /// lookups of B (getComponent<B>, Ref<B> fields) find this type. A type
+  /// derived from another component class must name it here.
   template <class B>
   TypeBuilder& inherit() {
-    static_assert(std::is_base_of_v<B, T>);
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, Component>);
     TypeInfo tmp;
+    tmp.lineage = {typeIdOf<B>()};
     TypeBuilder<B> b(tmp);
-    B::reflect(b);
+    if constexpr (requires { B::reflect(b); }) B::reflect(b);
     for (auto& f : tmp.fields) info_.fields.push_back(std::move(f));
     for (auto& o : tmp.operations) info_.operations.push_back(std::move(o));
     for (auto& n : tmp.needs) info_.needs.push_back(n);
+    info_.lineage.insert(info_.lineage.end(), tmp.lineage.begin(), tmp.lineage.end());
     return *this;
   }
 
@@ -327,6 +335,8 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = typeid(T);
+    info->id = typeIdOf<T>();
+    info->lineage = {info->id};
     info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->hasUpdate = !std::is_same_v<decltype(&T::update), decltype(&Component::update)>;
     info->hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>;
@@ -340,8 +350,9 @@ class TypeRegistry {
   const TypeInfo* find(std::type_index type) const;
   template <class T>
   const TypeInfo* find() const {
-    return find(std::type_index(typeid(T)));
+    return find(typeIdOf<T>());
   }
+  const TypeInfo* find(TypeId id) const { return id < byId_.size() ? byId_[id] : nullptr; }
   std::vector<const TypeInfo*> all() const;
 
  private:
@@ -349,6 +360,7 @@ class TypeRegistry {
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::vector<TypeInfo*> byId_;  // indexed by TypeId; null for ids of unregistered types
 };
 
 }  // namespace vl
