@@ -125,7 +125,11 @@ struct FrameStats {
 void feedInterface(Engine& engine, const InputScriptPlayer* player) {
   Scene* scene = engine.scene();
   if (!scene) return;
-  scene->system<UiSystem>().setInput(&engine.input());
+  UiSystem& ui = scene->system<UiSystem>();
+  ui.setInput(&engine.input());
+  // Routed before the frame, as the window does, so on-screen buttons
+  // report in the frame the game reads them.
+  ui.update();
   if (!player) return;
   for (Object* o : scene->allObjects()) {
     if (auto* stick = o->getComponent<VariableJoystick>()) {
@@ -237,6 +241,7 @@ int run(const Options& options, const char* argv0) {
   // The game window, and screenshots, which need GL to draw (WindowRunner.cpp).
   if (!options.headless || !options.screenshot.empty()) return runWindow(options, engine);
 
+  if (options.touch) engine.input().setTouchScreen(true);
   const std::uint64_t frames = options.frames.value_or(1);
   int scriptErrors = 0;
   FrameStats stats;

@@ -95,7 +95,7 @@ class InputBridge : public EventSink {
   }
   void onTouch(std::int64_t id, TouchPhase phase, float x, float y) override {
     switch (phase) {
-      case TouchPhase::Began: input_.pointerDown(id, {x, y}); break;
+      case TouchPhase::Began: input_.pointerDown(id, {x, y}, id == kMouseTouchId); break;
       case TouchPhase::Moved: input_.pointerMove(id, {x, y}); break;
       case TouchPhase::Ended: input_.pointerUp(id, {x, y}); break;
     }
@@ -233,6 +233,8 @@ int runWindow(const Options& options, Engine& engine) {
       if (UiSystem* ui = s->findSystem<UiSystem>()) ui->draw();
   });
 
+  // A touch screen (or --touch) starts the level with the on-screen controls.
+  engine.input().setTouchScreen(options.touch || window->hasTouchScreen());
   InputBridge bridge(engine.input(), *window, *renderer);
   const InputName pauseName = engine.input().name("Pause");
   const std::uint64_t frameLimit = options.frames.value_or(screenshot ? 1 : 0);
