@@ -3,6 +3,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/DownsamplingEffect.hpp"
+#include "platform/render/Environment.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleEmitter.hpp"
@@ -17,6 +18,7 @@ void registerRenderComponents() {
     t.add<Camera>("Camera");
     t.add<MeshRenderer>("MeshRenderer");
     t.add<Light>("Light");
+    t.add<Environment>("Environment");
     t.add<DownsamplingEffect>("DownsamplingEffect");
     t.add<PostProcessingEffect>("PostProcessingEffect");
     t.add<ParticleEmitter>("ParticleEmitter");

@@ -4,6 +4,7 @@
 
 #include "platform/render/Camera.hpp"
 #include "platform/render/DownsamplingEffect.hpp"
+#include "platform/render/Environment.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleEmitter.hpp"
@@ -89,6 +90,8 @@ void RenderSystem::add(Light& l) { addOrdered(lights_, l); }
 void RenderSystem::remove(Light& l) { removeOrdered(lights_, l); }
 void RenderSystem::add(ScreenTintEffect& t) { addOrdered(tints_, t); }
 void RenderSystem::remove(ScreenTintEffect& t) { removeOrdered(tints_, t); }
+void RenderSystem::add(Environment& e) { addOrdered(environments_, e); }
+void RenderSystem::remove(Environment& e) { removeOrdered(environments_, e); }
 
 void RenderSystem::collectParticles(std::vector<ParticleInstance>& out) const {
   for (const ParticleEmitter* e : emitters_) e->pool().appendInstances(e->look(), out);
@@ -148,6 +151,10 @@ SceneView RenderSystem::view() {
     v.frame.drawSky = false;
   }
   if (!lights_.empty()) v.frame.light = lights_.front()->def();
+  if (!environments_.empty()) {
+    v.frame.sky = environments_.front()->sky();
+    v.frame.fog = environments_.front()->fogDef();
+  }
   if (!tints_.empty()) {
     const ScreenTintEffect& t = *tints_.front();
     v.tintColor = {t.color.r, t.color.g, t.color.b};

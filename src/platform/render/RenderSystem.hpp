@@ -22,6 +22,7 @@
 namespace vl {
 
 class Camera;
+class Environment;
 class Light;
 class MeshRenderer;
 class ParticleEmitter;
@@ -84,6 +85,8 @@ class RenderSystem : public SceneSystem {
   void release(MeshRenderer& renderer);
   void add(Light& light);
   void remove(Light& light);
+  void add(Environment& environment);
+  void remove(Environment& environment);
   void add(ParticleEmitter& emitter);
   void remove(ParticleEmitter& emitter);
   void add(ScreenTintEffect& tint);
@@ -120,6 +123,7 @@ class RenderSystem : public SceneSystem {
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Light*> lights_;
+  std::vector<Environment*> environments_;
   std::vector<ParticleEmitter*> emitters_;
   std::vector<ScreenTintEffect*> tints_;
   std::vector<ParticleInstance> particles_;  // this frame's, kept for its room

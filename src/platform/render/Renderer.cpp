@@ -90,13 +90,13 @@ struct CachedTexture {
 // Uniform locations, looked up once when the programs are built.
 struct LitUniforms {
   GLint viewProjection, uvTransform, color, emissive, toLight, lightColor, skyAmbient, groundAmbient, shadows,
-      shadowMatrix, shadowTexel;
+      shadowMatrix, shadowTexel, cameraPosition, specular, fog, fogColor, fogRange;
 };
 struct SkyUniforms {
   GLint inverseViewProjection, cameraPosition, zenith, horizon, ground, sun, toLight, sunColor;
 };
 struct PostUniforms {
-  GLint post, exposure, lift, gamma, gain, saturation, contrast, vignette, aspect, tint;
+  GLint post, exposure, lift, gamma, gain, saturation, contrast, vignette, aspect, tint, antialias, sceneTexel;
 };
 struct ParticleUniforms {
   GLint viewProjection, cameraRight, cameraUp;
@@ -230,7 +230,9 @@ bool Renderer::Impl::buildPrograms(std::string* error) {
   litU = {lit.location("uViewProjection"), lit.location("uUvTransform"),   lit.location("uColor"),
           lit.location("uEmissive"),       lit.location("uToLight"),       lit.location("uLightColor"),
           lit.location("uSkyAmbient"),     lit.location("uGroundAmbient"), lit.location("uShadows"),
-          lit.location("uShadowMatrix"),   lit.location("uShadowTexel")};
+          lit.location("uShadowMatrix"),   lit.location("uShadowTexel"),   lit.location("uCameraPosition"),
+          lit.location("uSpecular"),       lit.location("uFog"),           lit.location("uFogColor"),
+          lit.location("uFogRange")};
   lit.bindSampler("uTexture", kMaterialUnit);
   lit.bindSampler("uShadowMap", kShadowUnit);
   shadowViewProjection = shadow.location("uViewProjection");
@@ -242,10 +244,10 @@ bool Renderer::Impl::buildPrograms(std::string* error) {
           sky.location("uSun"),
           sky.location("uToLight"),
           sky.location("uSunColor")};
-  postU = {post.location("uPost"),     post.location("uExposure"), post.location("uLift"),
-           post.location("uGamma"),    post.location("uGain"),     post.location("uSaturation"),
-           post.location("uContrast"), post.location("uVignette"), post.location("uAspect"),
-           post.location("uTint")};
+  postU = {post.location("uPost"),     post.location("uExposure"),  post.location("uLift"),
+           post.location("uGamma"),    post.location("uGain"),      post.location("uSaturation"),
+           post.location("uContrast"), post.location("uVignette"),  post.location("uAspect"),
+           post.location("uTint"),     post.location("uAntialias"), post.location("uSceneTexel")};
   post.bindSampler("uScene", 0);
   particleU = {particle.location("uViewProjection"), particle.location("uCameraRight"), particle.location("uCameraUp")};
   glUseProgram(0);
@@ -361,6 +363,7 @@ void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, std::siz
       Vec4 c(toLinear(Vec3(m.def.color)), m.def.color.w);
       glUniform4fv(litU.color, 1, glm::value_ptr(c));
       glUniform3fv(litU.emissive, 1, glm::value_ptr(m.def.emissive));
+      glUniform2f(litU.specular, std::clamp(m.def.specular, 0.f, 1.f), std::clamp(m.def.shininess, 1.f, 512.f));
       Vec4 uv(m.def.mainTextureScale, m.def.mainTextureOffset);
       glUniform4fv(litU.uvTransform, 1, glm::value_ptr(uv));
       GLuint tex =
@@ -716,13 +719,18 @@ void Renderer::endFrame() {
   glUniform3fv(r.litU.toLight, 1, glm::value_ptr(toLight));
   glUniform3fv(r.litU.lightColor, 1, glm::value_ptr(lightColor));
   Vec3 skyAmbient = toLinear(f.light.ambient);
-  // Light bounced off the ground is dimmer and warmer than the sky's.
-  Vec3 groundAmbient = skyAmbient * Vec3(0.55f, 0.5f, 0.45f);
+  // Light bounced off the ground is dimmer (and usually warmer) than the sky's.
+  Vec3 groundAmbient = skyAmbient * toLinear(f.sky.groundBounce);
   glUniform3fv(r.litU.skyAmbient, 1, glm::value_ptr(skyAmbient));
   glUniform3fv(r.litU.groundAmbient, 1, glm::value_ptr(groundAmbient));
   glUniform1i(r.litU.shadows, shadowPass ? 1 : 0);
   glUniformMatrix4fv(r.litU.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
   glUniform1f(r.litU.shadowTexel, shadowTexel);
+  glUniform3fv(r.litU.cameraPosition, 1, glm::value_ptr(f.camera.position));
+  glUniform1i(r.litU.fog, f.fog.on ? 1 : 0);
+  Vec3 fogColor = toLinear(f.fog.color);
+  glUniform3fv(r.litU.fogColor, 1, glm::value_ptr(fogColor));
+  glUniform2f(r.litU.fogRange, f.fog.start, std::max(f.fog.end, f.fog.start + 0.001f));
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowPass ? r.shadowMap.depth : r.dummyShadow.depth);
   r.drawBatches(r.viewBatches.opaque, 0, true);
@@ -753,6 +761,8 @@ void Renderer::endFrame() {
   glUniform1f(r.postU.vignette, std::clamp(p.vignette, 0.f, 1.f));
   glUniform1f(r.postU.aspect, aspect);
   glUniform4f(r.postU.tint, r.tintColor.x, r.tintColor.y, r.tintColor.z, r.tintStrength);
+  glUniform1i(r.postU.antialias, r.postOn && p.antialias ? 1 : 0);
+  glUniform2f(r.postU.sceneTexel, 1.f / float(sceneW), 1.f / float(sceneH));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, r.scene.color);
   glDrawArrays(GL_TRIANGLES, 0, 3);

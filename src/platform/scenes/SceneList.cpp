@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "SceneChecks.hpp"
 #include "SceneFile.hpp"
 #include "SceneParsing.hpp"
 #include "Template.hpp"
@@ -103,6 +104,10 @@ std::vector<std::string> validateAll(const SceneList& list, Assets& assets) {
   for (const SceneListEntry& e : list.entries()) {
     SceneParse p = parseSceneFile(assets, e.file);
     all.insert(all.end(), p.errors.begin(), p.errors.end());
+    if (p) {
+      std::vector<std::string> data = checkSceneData(*p.scene);
+      all.insert(all.end(), data.begin(), data.end());
+    }
   }
   // Templates no scene places yet are checked too.
   std::vector<std::string> templates;

@@ -1,0 +1,77 @@
+#include "SceneChecks.hpp"
+
+#include <algorithm>
+
+namespace vl {
+
+namespace {
+
+std::string pathOf(const SceneDescription& d, int node) {
+  std::string path;
+  for (int n = node; n >= 0; n = d.nodes[std::size_t(n)].parent) path = "/" + d.nodes[std::size_t(n)].name + path;
+  return path;
+}
+
+bool refers(const SceneField& f, int item) {
+  return std::any_of(f.refs.begin(), f.refs.end(), [item](const SceneRef& r) { return r.item == item; });
+}
+
+std::string whatToGive(const FieldInfo& f) {
+  switch (f.kind) {
+    case ValueKind::Object: return "give it an object (\"#id\" or \"/Path\")";
+    case ValueKind::Component: return "give it a component ({\"object\": \"#id\", \"component\": \"Type\"})";
+    case ValueKind::Asset: return "give it a " + f.assetKind + " (a path under the asset folder)";
+    case ValueKind::List: return "give it at least one item";
+    default: return "give it a value";
+  }
+}
+
+// What is missing from a required field, or empty when it is sound.
+std::string missing(const FieldInfo& info, const SceneField* f) {
+  const std::string required = "is required: " + whatToGive(info);
+  if (!f) return required;
+  switch (info.kind) {
+    case ValueKind::Object:
+    case ValueKind::Component: return refers(*f, -1) ? "" : required;
+    case ValueKind::Asset: return f->value.is<AssetValue>() && f->value.as<AssetValue>().ptr ? "" : required;
+    case ValueKind::List: {
+      if (!f->value.is<ValueList>() || f->value.as<ValueList>().items.empty()) return required;
+      if (info.elementKind != ValueKind::Object && info.elementKind != ValueKind::Component) return "";
+      const std::size_t n = f->value.as<ValueList>().items.size();
+      for (std::size_t i = 0; i < n; ++i)
+        if (!refers(*f, int(i))) return "item [" + std::to_string(i) + "] is null: every item must name an object";
+      return "";
+    }
+    default: return f->value.isNone() ? required : "";
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> checkSceneData(const SceneDescription& d) {
+  std::vector<std::string> out;
+  for (std::size_t n = 0; n < d.nodes.size(); ++n) {
+    const SceneNode& node = d.nodes[n];
+    for (const SceneComponent& c : node.components) {
+      const TypeInfo& type = *c.type;
+      for (std::type_index need : type.needs) {
+        bool there = std::any_of(node.components.begin(), node.components.end(),
+                                 [need](const SceneComponent& o) { return o.type->type == need; });
+        if (there) continue;
+        const TypeInfo* needed = TypeRegistry::instance().find(need);
+        out.push_back(d.source + ": " + pathOf(d, int(n)) + " " + type.name + ": needs a " +
+                      (needed ? needed->name : std::string("registered")) + " component on the same object");
+      }
+      for (const FieldInfo& info : type.fields) {
+        if (!info.required) continue;
+        auto f = std::find_if(c.fields.begin(), c.fields.end(), [&](const SceneField& s) { return s.field == &info; });
+        std::string problem = missing(info, f == c.fields.end() ? nullptr : &*f);
+        if (!problem.empty())
+          out.push_back(d.source + ": " + pathOf(d, int(n)) + " " + type.name + "." + info.name + ": " + problem);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace vl
