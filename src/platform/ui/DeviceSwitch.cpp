@@ -16,7 +16,9 @@ void DeviceSwitch::apply() {
 }
 
 void DeviceSwitch::reflect(TypeBuilder<DeviceSwitch>& t) {
-  t.field("touch", &DeviceSwitch::touch).field("desktop", &DeviceSwitch::desktop).property("touchShown", &DeviceSwitch::touchShown);
+  t.field("touch", &DeviceSwitch::touch)
+      .field("desktop", &DeviceSwitch::desktop)
+      .property("touchShown", &DeviceSwitch::touchShown);
 }
 
 }  // namespace vl
