@@ -70,6 +70,32 @@ std::string memberPath(const std::string& parent, std::string_view key) {
   return out + "\"]";
 }
 
+// A syntax message may quote the bytes the parser stopped at; bytes that are
+// not UTF-8 are written as \xNN, so that the message stays text.
+std::string printable(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80                   ? 1
+                    : (b >= 0xC2 && b <= 0xDF) ? 2
+                    : (b >= 0xE0 && b <= 0xEF) ? 3
+                    : (b >= 0xF0 && b <= 0xF4) ? 4
+                                               : 0;
+    bool whole = n > 0 && i + n <= s.size();
+    for (std::size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (whole) {
+      out.append(s, i, n);
+      i += n;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+      ++i;
+    }
+  }
+  return out;
+}
+
 bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 
 // The parser pulls characters one at a time through this iterator, so the
@@ -131,7 +157,10 @@ class Builder {
     nlohmann::json::sax_parse(first, last, this);
     Document d;
     d.errors = std::move(errors_);
-    if (d.errors.empty() && root_) d.root = std::move(*root_);
+    if (d.errors.empty() && root_) {
+      root_->adopt();
+      d.root = std::move(root_);
+    }
     return d;
   }
 
@@ -168,9 +197,10 @@ class Builder {
   }
   bool key(std::string& k) {
     Open& o = open_.back();
-    if (!o.keys.insert(k).second) {
-      errors_.push_back(at(source_, text_, keyStart()) + (o.value->path_.empty() ? "" : o.value->path_ + ": ") +
-                        "duplicate key \"" + k + "\" (each key may appear only once in an object; keep one)");
+    if (repeated(o, k)) {
+      const std::string where = o.value->path();
+      errors_.push_back(at(source_, text_, keyStart()) + (where.empty() ? "" : where + ": ") + "duplicate key \"" + k +
+                        "\" (each key may appear only once in an object; keep one)");
     }
     key_ = std::move(k);
     return true;
@@ -190,8 +220,25 @@ class Builder {
  private:
   struct Open {
     Value* value;
-    std::unordered_set<std::string> keys;
+    std::unique_ptr<std::unordered_set<std::string>> keys;  // only for objects with many keys
   };
+
+  // Whether the object already has key k. Most objects hold a handful of
+  // keys, which a look along the members finds quickest; long ones get a set.
+  static bool repeated(Open& o, const std::string& k) {
+    constexpr std::size_t kFew = 16;
+    const std::vector<Member>& members = o.value->members_;
+    if (!o.keys && members.size() < kFew) {
+      for (const Member& m : members)
+        if (m.key == k) return true;
+      return false;
+    }
+    if (!o.keys) {
+      o.keys = std::make_unique<std::unordered_set<std::string>>();
+      for (const Member& m : members) o.keys->insert(m.key);
+    }
+    return !o.keys->insert(k).second;
+  }
 
   std::size_t consumed() const { return std::size_t(cursor_ - text_.data()); }
 
@@ -199,23 +246,23 @@ class Builder {
   std::string pendingPath() const {
     if (open_.empty()) return {};
     const Value& parent = *open_.back().value;
-    if (parent.type_ == Type::Array) return parent.path_ + "[" + std::to_string(parent.items_.size()) + "]";
-    return memberPath(parent.path_, key_);
+    if (parent.type_ == Type::Array) return parent.path() + "[" + std::to_string(parent.items_.size()) + "]";
+    return memberPath(parent.path(), key_);
   }
 
   Value* add(Type type) {
     Value* v;
     if (open_.empty()) {
-      root_.emplace();
-      v = &*root_;
+      root_ = std::make_unique<Value>();
+      v = root_.get();
     } else if (Value& parent = *open_.back().value; parent.type_ == Type::Array) {
-      std::string path = pendingPath();
       v = &parent.items_.emplace_back();
-      v->path_ = std::move(path);
+      v->parent_ = &parent;
+      v->index_ = parent.items_.size() - 1;
     } else {
-      std::string path = pendingPath();
       v = &parent.members_.emplace_back(Member{std::move(key_), {}}).value;
-      v->path_ = std::move(path);
+      v->parent_ = &parent;
+      v->index_ = parent.members_.size() - 1;
     }
     v->type_ = type;
     return v;
@@ -280,13 +327,14 @@ class Builder {
     }
     if (auto dash = detail.find(" - "); detail.rfind("syntax error", 0) == 0 && dash != std::string::npos)
       detail = detail.substr(dash + 3);
-    return source_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": JSON syntax error: " + detail;
+    return source_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+           ": JSON syntax error: " + printable(detail);
   }
 
   std::string_view text_;
   const std::string& source_;
   const char* cursor_;
-  std::optional<Value> root_;
+  std::unique_ptr<Value> root_;
   std::vector<Open> open_;
   std::string key_;
   std::vector<std::string> errors_;
@@ -298,7 +346,26 @@ const Value* Value::find(std::string_view key) const {
   return nullptr;
 }
 
-std::string Value::pathOf(std::string_view key) const { return memberPath(path_, key); }
+std::string Value::path() const {
+  if (!parent_) return {};
+  if (parent_->type_ == Type::Array) return parent_->path() + "[" + std::to_string(index_) + "]";
+  return memberPath(parent_->path(), parent_->members_[index_].key);
+}
+
+std::string Value::pathOf(std::string_view key) const { return memberPath(path(), key); }
+
+// Values moved while their parent's list grew; once the tree stands, each
+// child learns where its parent finally is.
+void Value::adopt() {
+  for (Value& item : items_) {
+    item.parent_ = this;
+    item.adopt();
+  }
+  for (Member& m : members_) {
+    m.value.parent_ = this;
+    m.value.adopt();
+  }
+}
 
 void Value::dump(std::string& out, std::size_t budget) const {
   if (out.size() > budget) return;

@@ -23,7 +23,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +37,16 @@ enum class Type { Null, Bool, Number, String, Array, Object };
 
 struct Member;
 
-/// One value of a parsed file, with everything under it. Read-only.
+/// One value of a parsed file, with everything under it. Read-only; values
+/// live in their Document and are not copied.
 class Value {
  public:
+  Value() = default;
+  Value(Value&&) = default;
+  Value& operator=(Value&&) = default;
+  Value(const Value&) = delete;
+  Value& operator=(const Value&) = delete;
+
   Type type() const { return type_; }
   bool isNull() const { return type_ == Type::Null; }
   bool isBool() const { return type_ == Type::Bool; }
@@ -71,7 +78,7 @@ class Value {
 
   /// Where the value is in its file: "objects[0].components.Light.range"; the
   /// top value's path is empty.
-  const std::string& path() const { return path_; }
+  std::string path() const;
   /// Where a member of this object would be, for messages about a missing key.
   std::string pathOf(std::string_view key) const;
   /// The value as messages quote it: compact JSON, shortened past 60 bytes.
@@ -80,6 +87,7 @@ class Value {
  private:
   friend class Builder;
   void dump(std::string& out, std::size_t budget) const;
+  void adopt();
 
   Type type_ = Type::Null;
   bool bool_ = false;
@@ -88,7 +96,8 @@ class Value {
   std::string text_;
   std::vector<Value> items_;
   std::vector<Member> members_;
-  std::string path_;
+  const Value* parent_ = nullptr;
+  std::size_t index_ = 0;  // in the parent's items or members
 };
 
 /// One key and its value.
@@ -102,11 +111,11 @@ inline std::size_t Value::size() const { return type_ == Type::Array ? items_.si
 /// A parsed file: the top value, or the lines that say why there is none.
 struct Document {
   /// The top value; null when the text is not sound.
-  std::optional<Value> root;
+  std::unique_ptr<const Value> root;
   /// "<source>:<line>:<col>: <what>" lines (every repeated key; otherwise the first fault).
   std::vector<std::string> errors;
 
-  explicit operator bool() const { return root.has_value(); }
+  explicit operator bool() const { return root != nullptr; }
 };
 
 /// Parses text; `source` names the file in messages ("assets/scenes/lvl001.json").

@@ -71,19 +71,19 @@ bool readColor(const Json& j, Color& out) {
   return true;
 }
 
-std::optional<Json> readAssetJson(const Assets& assets, const std::string& relative, const std::string& source,
-                                  const char* missing, std::vector<std::string>& errors,
-                                  std::filesystem::path* resolved) {
+std::unique_ptr<const Json> readAssetJson(const Assets& assets, const std::string& relative, const std::string& source,
+                                          const char* missing, std::vector<std::string>& errors,
+                                          std::filesystem::path* resolved) {
   std::string why;
   auto file = assets.resolve(relative, why);
   if (!file) {
     errors.push_back(source + ": " + why);
-    return std::nullopt;
+    return nullptr;
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(*file, ec)) {
     errors.push_back(source + ": " + missing);
-    return std::nullopt;
+    return nullptr;
   }
   if (resolved) *resolved = *file;
   json::Document doc = json::readFile(*file, source);

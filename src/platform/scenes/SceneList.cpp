@@ -17,7 +17,7 @@ SceneListLoad SceneList::load(const Assets& assets, const std::string& relative)
   SceneListLoad r;
   const std::string source = assets.displayName(relative);
   r.list.source_ = source;
-  std::optional<Json> doc =
+  std::unique_ptr<const Json> doc =
       scene_detail::readAssetJson(assets, relative, source, "the scene list does not exist", r.errors);
   if (!doc) return r;
   const Json& j = *doc;
@@ -106,6 +106,8 @@ std::vector<std::string> validateAll(const SceneList& list, Assets& assets) {
     all.insert(all.end(), p.errors.begin(), p.errors.end());
     if (p) {
       std::vector<std::string> data = checkSceneData(*p.scene);
+      all.insert(all.end(), data.begin(), data.end());
+      data = checkComponentValues(*p.scene, assets);
       all.insert(all.end(), data.begin(), data.end());
     }
   }

@@ -567,7 +567,7 @@ SceneParse parseFile(Assets& assets, const std::string& relative, FileKind kind)
   SceneParse r;
   const std::string source = assets.displayName(relative);
   fs::path file;
-  std::optional<Json> j = readAssetJson(assets, relative, source, "the file does not exist", r.errors, &file);
+  std::unique_ptr<const Json> j = readAssetJson(assets, relative, source, "the file does not exist", r.errors, &file);
   if (!j) return r;
   FileParser parser(assets, source);
   if (kind == FileKind::Template) {

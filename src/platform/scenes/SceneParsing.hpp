@@ -23,9 +23,9 @@ using Json = json::Value;
 /// reads its JSON: the file's top value, or nothing and error lines
 /// ("<source>: <why>"; `missing` says what is not there) when it cannot be
 /// read or is not sound JSON.
-std::optional<Json> readAssetJson(const Assets& assets, const std::string& relative, const std::string& source,
-                                  const char* missing, std::vector<std::string>& errors,
-                                  std::filesystem::path* resolved = nullptr);
+std::unique_ptr<const Json> readAssetJson(const Assets& assets, const std::string& relative, const std::string& source,
+                                          const char* missing, std::vector<std::string>& errors,
+                                          std::filesystem::path* resolved = nullptr);
 
 /// Simple values shared by object placement and fields; false when j does not fit.
 bool readFloat(const Json& j, float& out);
