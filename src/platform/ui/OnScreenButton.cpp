@@ -41,7 +41,7 @@ void OnScreenButton::onDisable() {
 }
 
 void OnScreenButton::reflect(TypeBuilder<OnScreenButton>& t) {
-  t.field("interactable", &OnScreenButton::interactable).field("buttonName", &OnScreenButton::buttonName);
+  t.inherit<UiControl>().field("buttonName", &OnScreenButton::buttonName);
 }
 
 }  // namespace vl
