@@ -10,6 +10,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace vl::test {
 
@@ -48,6 +49,12 @@ struct GameWorld {
   void beginInput() { engine.input().beginFrame(engine.time().frameCount(), float(dt)); }
   /// Runs the frame begun with beginInput().
   void step() {
+    // As the runners do: the interface reads this run's input.
+    if (Scene* s = engine.scene()) {
+      UiSystem& ui = s->system<UiSystem>();
+      ui.setInput(&engine.input());
+      ui.update();
+    }
     engine.frame(dt);
     scene = engine.scene();
   }
