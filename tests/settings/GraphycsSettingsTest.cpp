@@ -36,9 +36,9 @@ TEST_F(GraphicsPanel, StoredValuesAreAppliedAndOddOnesKeptAsTheyAre) {
     bool postOn, shadowsOn;
   } cases[] = {
       {0.7f, 2, 2, kGood, 0.7f, true, true},
-      {0.6f, 1, 1, -1, 0.6f, false, false},  // no step matches exactly
+      {0.6f, 1, 1, -1, 0.6f, false, false},      // no step matches exactly
       {1.0f, 5, 3, kUltra, 1.0f, false, false},  // other values than 2 count as off
-      {7.f, 2, 1, -1, 1.0f, true, false},  // the downsampler keeps its scales within 0.1…1
+      {7.f, 2, 1, -1, 1.0f, true, false},        // the downsampler keeps its scales within 0.1…1
   };
   for (const auto& c : cases) {
     GameWorld fresh;

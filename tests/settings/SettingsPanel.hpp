@@ -53,7 +53,9 @@ struct SettingsPanel {
     downsampler = camera->addComponent<DownsamplingEffect>();
     post = camera->addComponent<PostProcessingEffect>();
     look = s.createObject("Look", root)->addComponent<Pure_FPP_Camera>();
-    auto group = [&](const char* name) { return Ref<ToggleGroup>(s.createObject(name, root)->addComponent<ToggleGroup>()); };
+    auto group = [&](const char* name) {
+      return Ref<ToggleGroup>(s.createObject(name, root)->addComponent<ToggleGroup>());
+    };
     auto toggle = [&](const char* name, Ref<ToggleGroup> g) {
       Toggle* t = s.createObject(name, root)->addComponent<Toggle>();
       t->group = g;
