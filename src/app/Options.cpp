@@ -40,7 +40,8 @@ Options:
   --scene NAME           start at this scene (a name from the scene list)
   --headless             no window, no sound device, fixed frame time
   --frames N             stop after N frames (headless: default 1)
-  --dt SECONDS           headless frame time (default 0.0166667, 1/60 s)
+  --dt SECONDS           frame time of headless runs, and in the window of
+                         scripts and screenshots (default 0.0166667, 1/60 s)
   --seed N               seed of the random numbers (default 1)
   --input FILE           play an input script (see docs/input-script.md)
   --dump FILE            write the final state as JSON
@@ -49,8 +50,9 @@ Options:
   --data-dir DIR         keep preferences and logs in DIR
                          (default $XDG_DATA_HOME/vaultline)
   --assets DIR           the asset folder (default: the game's own)
-  --timings              print the mean, p50 and p95 frame time and where
-                         it went (fixed calls, physics, frame calls, late)
+  --timings              print the mean, p50 and p95 time of the whole frame
+                         and where it went (fixed calls, physics, frame
+                         calls, late, the rest; in the window, drawing)
   --fullscreen           start in fullscreen
   --size WxH             window size (default 1280x720)
 )";

@@ -22,6 +22,12 @@ int AnimatorController::findParameter(std::string_view n) const {
   return it == parameterIndex_.end() ? -1 : it->second;
 }
 
+int AnimatorController::findParameter(Name n) const {
+  for (std::size_t i = 0; i < parameterNames_.size(); ++i)
+    if (parameterNames_[i] == n) return int(i);
+  return -1;
+}
+
 int AnimatorController::findState(std::string_view n) const {
   auto it = stateIndex_.find(std::string(n));
   return it == stateIndex_.end() ? -1 : it->second;
@@ -126,6 +132,7 @@ struct ControllerReader {
       }
     }
     machine.parameterIndex_[p.name] = int(machine.parameters_.size());
+    machine.parameterNames_.emplace_back(p.name);
     machine.parameters_.push_back(std::move(p));
   }
 

@@ -28,7 +28,7 @@ void ParticleEmitter::awake() {
   int ordinal = 0;
   for (const auto& c : object().components()) {
     if (c.get() == this) break;
-    if (dynamic_cast<const ParticleEmitter*>(c.get())) ++ordinal;
+    if (c->is<ParticleEmitter>()) ++ordinal;
   }
   random_.reseed(scene().seed(), fnv1a(object().path() + "#" + std::to_string(ordinal)));
 }

@@ -108,6 +108,8 @@ std::vector<std::string> validateAll(const SceneList& list, Assets& assets) {
       all.insert(all.end(), p.scene->problems.begin(), p.scene->problems.end());
       std::vector<std::string> data = checkSceneData(*p.scene);
       all.insert(all.end(), data.begin(), data.end());
+      data = checkComponentValues(*p.scene, assets);
+      all.insert(all.end(), data.begin(), data.end());
     }
   }
   // Templates no scene places yet are checked too.

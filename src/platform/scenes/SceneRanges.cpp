@@ -54,7 +54,9 @@ std::optional<std::string> fitOne(const Range& range, Value& v, const std::strin
   std::string fix;
   if (nearest) {
     pack(v, fixed);
-    fix = "the game uses " + (count > 1 ? numbers(fixed, count) : v.is<int>() ? std::to_string(v.as<int>()) : number(fixed[0]));
+    fix = "the game uses " + (count > 1     ? numbers(fixed, count)
+                              : v.is<int>() ? std::to_string(v.as<int>())
+                                            : number(fixed[0]));
   } else {
     off = true;
     fix = "the game leaves the " + component + " off";

@@ -32,7 +32,7 @@ void VariableJoystick::onDisable() {
 }
 
 void VariableJoystick::reflect(TypeBuilder<VariableJoystick>& t) {
-  t.field("interactable", &VariableJoystick::interactable)
+  t.inherit<UiControl>()
       .field("deadZone", &VariableJoystick::deadZone)
       .range(Range::between(0, 1))
       .field("snapX", &VariableJoystick::snapX)

@@ -228,11 +228,10 @@ TEST(RenderSystem, HeadlessNothingIsDrawn) {
   RenderScene w;
   w.build("Camera", {}, {}, [&](Object& o) { o.addComponent<Camera>(); });
   w.build("Box", {}, {}, [&](Object& o) { o.addComponent<MeshRenderer>(); });
-  ASSERT_EQ(RenderSystem::renderer(), nullptr);
+  ASSERT_EQ(w.renderSystem().renderer(), nullptr);
   EXPECT_EQ(w.renderSystem().rendererCount(), 1u);
-  const std::uint64_t drawn = RenderSystem::framesDrawn();
   w.scene.runFrame(1.0 / 60);
-  EXPECT_EQ(RenderSystem::framesDrawn(), drawn);
+  EXPECT_EQ(w.renderSystem().framesDrawn(), 0u);
 }
 
 TEST(DownsamplingEffect, SceneValuesAndSettersStayWithinRangeAndTheHeldValueIsIgnored) {
