@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
+#include <string>
 
 #include "platform/core/Scene.hpp"
 #include "platform/render/RenderSystem.hpp"
@@ -12,11 +12,6 @@ namespace vl {
 namespace {
 
 constexpr int kMaxPool = 100000;
-
-std::uint64_t fnv1a(std::string_view text, std::uint64_t h = 1469598103934665603ull) {
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
 
 Vec4 vec(Color c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -30,7 +25,7 @@ void ParticleEmitter::awake() {
     if (c.get() == this) break;
     if (c->is<ParticleEmitter>()) ++ordinal;
   }
-  random_.reseed(scene().seed(), fnv1a(object().path() + "#" + std::to_string(ordinal)));
+  random_ = Random::named(scene().seed(), object().path() + "#" + std::to_string(ordinal));
 }
 
 void ParticleEmitter::onEnable() {
@@ -82,18 +77,27 @@ ParticleLook ParticleEmitter::look() const { return {startSize, endSize, vec(sta
 void ParticleEmitter::reflect(TypeBuilder<ParticleEmitter>& t) {
   using P = ParticleEmitter;
   t.field("maxParticles", &P::maxParticles)
+      .range(Range::between(1, 100000))
       .field("emitting", &P::emitting)
       .field("rate", &P::rate)
+      .range(Range::atLeast(0))
       .field("burst", &P::burst)
+      .range(Range::atLeast(0))
       .field("lifetime", &P::lifetime)
+      .range(Range::above(0))
       .field("lifetimeVariation", &P::lifetimeVariation)
+      .range(Range::between(0, 1))
       .field("speed", &P::speed)
       .field("speedVariation", &P::speedVariation)
+      .range(Range::between(0, 1))
       .field("spread", &P::spread)
+      .range(Range::between(0, 180))
       .field("emitBox", &P::emitBox)
       .field("gravity", &P::gravity)
       .field("startSize", &P::startSize)
+      .range(Range::atLeast(0))
       .field("endSize", &P::endSize)
+      .range(Range::atLeast(0))
       .field("startColor", &P::startColor)
       .field("endColor", &P::endColor)
       .property("aliveCount", &P::aliveCount)
