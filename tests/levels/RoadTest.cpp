@@ -103,7 +103,7 @@ TEST(RoadTest, MenuModeLevelFinishAndBackToTheMenuWithTheNextLevelsOpen) {
 
   EXPECT_EQ(GameMode_modeStatic::gameMode, "die");
   EXPECT_EQ(levelAt, 36);       // the button at frame 10, then 0.5 s of closing clip
-  EXPECT_EQ(finishAt, 705);      // the finish in frame 704
+  EXPECT_EQ(finishAt, 705);     // the finish in frame 704
   EXPECT_EQ(menuAgainAt, 786);  // the Menu button at 760, then 0.5 s of closing clip
   EXPECT_EQ(marks, "-NE");      // one death: normal and easy, not hard
   EXPECT_EQ(results, "1");

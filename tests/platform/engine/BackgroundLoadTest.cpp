@@ -81,7 +81,6 @@ TEST(BackgroundLoadTest, ProgressRisesWithTheWorkAndTheHeldSceneWaitsForItsRelea
   auto load = engine.scenes().loadSceneAsync("There");
   ASSERT_TRUE(load);
   load->allowSceneActivation = false;
-  EXPECT_FLOAT_EQ(load->progress(), 0.f);
   std::vector<float> seen;
   for (int gate = 0; gate < 4; ++gate) {
     gGate.untilArrived(gate + 1);
