@@ -13,6 +13,7 @@
 #include "hazards/ShaderOffset.hpp"
 #include "hazards/SlowMotionTime.hpp"
 #include "hazards/SoundTrigger.hpp"
+#include "hazards/SpawnMega.hpp"
 #include "hazards/TrapEventFx.hpp"
 #include "hazards/TrapTrigger.hpp"
 #include "hazards/TriggerStopSlowMo.hpp"
@@ -36,6 +37,8 @@ void registerHazardComponents() {
     r.add<SlowMotionTime>("SlowMotionTime");
     r.add<screenSlowMo>("screenSlowMo");
     r.add<TriggerStopSlowMo>("TriggerStopSlowMo");
+    // The spawner.
+    r.add<SpawnMega>("SpawnMega");
     // Moving mechanisms.
     r.add<Rotator>("Rotator");
     r.add<WaypointController>("WaypointController");

@@ -3,6 +3,7 @@
 // every component type registered, and a scene that the test builds in code
 // (or loads by name). frame() runs one frame the way the headless runner does.
 
+#include <cstdint>
 #include <string>
 
 #include "Runner.hpp"
@@ -17,13 +18,15 @@ struct GameWorld {
   Engine engine;
   Scene* scene = nullptr;
 
-  explicit GameWorld(const std::string& sceneName = "Test") : engine(def()) {
+  /// The seed is the run's (random numbers, particles, spawners).
+  explicit GameWorld(const std::string& sceneName = "Test", std::uint64_t seed = 1) : engine(def(seed)) {
     scene = &engine.scenes().replaceWithEmpty(sceneName);
   }
 
-  static EngineDef def() {
+  static EngineDef def(std::uint64_t seed = 1) {
     registerAllComponents();
     EngineDef d;
+    d.seed = seed;
     d.assetRoot = VL_TEST_ASSETS;
     d.memoryPrefs = true;
     d.echoLog = false;
