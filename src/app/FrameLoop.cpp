@@ -261,6 +261,7 @@ int FrameLoop::run(FrontEnd& front) {
 }
 
 int runHeadless(const Options& options, Engine& engine) {
+  if (options.touch) engine.input().setTouchScreen(true);
   FrameLoop loop(options, engine);
   if (!loop.readScript()) return 2;
   HeadlessFront front(options);

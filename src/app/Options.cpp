@@ -54,6 +54,9 @@ Options:
                          and where it went (fixed calls, physics, frame
                          calls, late, the rest; in the window, drawing)
   --fullscreen           start in fullscreen
+  --touch                play as on a touch screen: the on-screen controls
+                         and the touch look from the start (a phone's layout
+                         with --width 720 --height 1280)
   --size WxH             window size (default 1280x720)
 )";
 }
@@ -93,6 +96,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.timings = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--touch") {
+      o.touch = true;
     } else if (a == "--scene") {
       const std::string* v = value("a scene name");
       if (!v) return std::nullopt;

@@ -93,7 +93,7 @@ class InputBridge : public EventSink {
   void onTouch(std::int64_t id, TouchPhase phase, float x, float y) override {
     if (!input_) return;
     switch (phase) {
-      case TouchPhase::Began: input_->pointerDown(id, {x, y}); break;
+      case TouchPhase::Began: input_->pointerDown(id, {x, y}, id == kMouseTouchId); break;
       case TouchPhase::Moved: input_->pointerMove(id, {x, y}); break;
       case TouchPhase::Ended: input_->pointerUp(id, {x, y}); break;
     }
@@ -249,6 +249,8 @@ int runWindow(const Options& options, Engine& engine) {
     return 1;
   }
   if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
+  // A touch screen (or --touch) starts the level with the on-screen controls.
+  engine.input().setTouchScreen(options.touch || window->hasTouchScreen());
 
   AudioDevice audio({.headless = options.headless, .log = &log});
   RunDevices& devices = engine.devices();

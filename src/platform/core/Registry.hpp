@@ -59,6 +59,17 @@ struct OperationInfo {
   std::function<Routine(Component&)> routine;          ///< routines only
 };
 
+/// What a component's scene check finds wrong with one field, and what would be right.
+struct FieldProblem {
+  std::string field;
+  std::string message;
+};
+
+/// A component type's check of the values a scene gave it, run on the built
+/// component before it wakes (by --validate) and by the component itself at
+/// run time. It looks at fields only; it appends one problem per bad field.
+using ComponentCheck = std::function<void(const Component&, std::vector<FieldProblem>&)>;
+
 class TypeInfo {
  public:
   std::string name;
@@ -70,6 +81,8 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  /// Empty for types whose scene values cannot go wrong beyond their kinds.
+  ComponentCheck check;
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
   /// Component types (exact, as registered) the object must also carry;
   /// checked by validateAll like required fields.
@@ -287,6 +300,12 @@ class TypeBuilder {
     info_.operations.push_back(std::move(o));
     return *this;
   }
+  /// The type's check of its scene values (see ComponentCheck).
+  template <class C>
+  TypeBuilder& check(void (C::*fn)(std::vector<FieldProblem>&) const) {
+    info_.check = [fn](const Component& c, std::vector<FieldProblem>& out) { (static_cast<const T&>(c).*fn)(out); };
+    return *this;
+  }
   /// Takes over the fields and operations of the base class B, and makes
   /// lookups of B (getComponent<B>, Ref<B> fields) find this type. A type
   /// derived from another component class must name it here.
@@ -323,6 +342,20 @@ class TypeBuilder {
   }
   TypeInfo& info_;
 };
+
+/// What a required field left empty needs: "is required: give it an object (…)".
+std::string requiredHint(const FieldInfo& f);
+/// The problems a component's type check finds in it (none without a check).
+std::vector<FieldProblem> checkFields(const Component& c);
+/// Its required fields (FieldInfo::required) that are empty now.
+std::vector<FieldProblem> requiredFieldsEmpty(const Component& c);
+/// One line naming the object, the component and each bad field with what
+/// would be right: "/Zone SlowMotionTime.mixer: not set; …".
+std::string describeProblems(const Component& c, const std::vector<FieldProblem>& problems);
+/// For a component's own use at run time: true when its required fields are
+/// set and its check finds nothing; otherwise it logs one error line
+/// (describeProblems, and that the component does nothing) and returns false.
+bool sceneValuesSound(const Component& c);
 
 /// All registered component types (one for the run).
 class TypeRegistry {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "SceneParsing.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/core/log.hpp"
+
 namespace vl {
 
 namespace {
@@ -16,19 +20,9 @@ bool refers(const SceneField& f, int item) {
   return std::any_of(f.refs.begin(), f.refs.end(), [item](const SceneRef& r) { return r.item == item; });
 }
 
-std::string whatToGive(const FieldInfo& f) {
-  switch (f.kind) {
-    case ValueKind::Object: return "give it an object (\"#id\" or \"/Path\")";
-    case ValueKind::Component: return "give it a component ({\"object\": \"#id\", \"component\": \"Type\"})";
-    case ValueKind::Asset: return "give it a " + f.assetKind + " (a path under the asset folder)";
-    case ValueKind::List: return "give it at least one item";
-    default: return "give it a value";
-  }
-}
-
 // What is missing from a required field, or empty when it is sound.
 std::string missing(const FieldInfo& info, const SceneField* f) {
-  const std::string required = "is required: " + whatToGive(info);
+  const std::string required = requiredHint(info);
   if (!f) return required;
   switch (info.kind) {
     case ValueKind::Object:
@@ -71,6 +65,31 @@ std::vector<std::string> checkSceneData(const SceneDescription& d) {
       }
     }
   }
+  return out;
+}
+
+std::vector<std::string> checkComponentValues(const SceneDescription& d, Assets& assets) {
+  std::vector<std::string> out;
+  bool anyCheck = false;
+  for (const SceneNode& n : d.nodes)
+    for (const SceneComponent& c : n.components) anyCheck = anyCheck || bool(c.type->check);
+  if (!anyCheck) return out;
+  Time time;
+  Log log;
+  log.setEcho(false);
+  Scene scene(SceneContext{time, log, assets, nullptr}, "validate");
+  scene.beginBuild();
+  for (Object* root : scene_detail::buildNodes(d, scene, nullptr)) {
+    std::vector<Object*> objects{root};
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      for (Object* child : objects[i]->children()) objects.push_back(child);
+      for (const auto& c : objects[i]->components()) {
+        std::vector<FieldProblem> problems = checkFields(*c);
+        if (!problems.empty()) out.push_back(d.source + ": " + describeProblems(*c, problems));
+      }
+    }
+  }
+  // Left unfinished on purpose: the scene ends without waking what was built.
   return out;
 }
 

@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "SceneDescription.hpp"
+#include "platform/core/Asset.hpp"
 
 namespace vl {
 
 /// One line per problem: "<file>: /Path Type.field: what would be right".
 std::vector<std::string> checkSceneData(const SceneDescription& scene);
+
+/// The component types' own checks of their values (TypeBuilder::check, for
+/// rules that depend on other fields): the scene is built into a scene of its
+/// own without waking anything, and each checked component gives one line
+/// "<file>: /Path Type.field: …; Type.other: …". Main thread.
+std::vector<std::string> checkComponentValues(const SceneDescription& scene, Assets& assets);
 
 }  // namespace vl

@@ -107,6 +107,8 @@ std::vector<std::string> validateAll(const SceneList& list, Assets& assets) {
     if (p) {
       std::vector<std::string> data = checkSceneData(*p.scene);
       all.insert(all.end(), data.begin(), data.end());
+      data = checkComponentValues(*p.scene, assets);
+      all.insert(all.end(), data.begin(), data.end());
     }
   }
   // Templates no scene places yet are checked too.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/Button.hpp"
+#include "platform/ui/OnScreenButton.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "platform/ui/UiFontStore.hpp"
@@ -143,6 +144,8 @@ void UiSystem::draw() {
           alpha = 0.5f;
         else if (b->pressCount() > 0)
           shade = 0.75f;
+      } else if (auto* o = dynamic_cast<OnScreenButton*>(n.ownControl); o && o->pressCount() > 0) {
+        shade = 0.75f;
       }
       fillPolygon(dl, n.rect, *n.image, toU32(n.image->color, alpha, shade), textureFor(n.image->texture));
     }

@@ -138,5 +138,49 @@ TEST(SceneList, ValidateAllNamesRequiredFieldsLeftEmptyWithoutStoppingTheLoad) {
   EXPECT_TRUE(parseSceneFile(w.assets, "scenes/guards.json"));
 }
 
+// A component whose target is needed only while it aims: a rule a required
+// field cannot say, so the type checks it itself.
+class Aimer : public Component {
+ public:
+  bool aims = false;
+  Ref<Object> target;
+  static void reflect(TypeBuilder<Aimer>& t) {
+    t.field("aims", &Aimer::aims).field("target", &Aimer::target).check(&Aimer::checkValues);
+  }
+
+ private:
+  void checkValues(std::vector<FieldProblem>& out) const {
+    if (aims && !target) out.push_back({"target", "not set; it aims at this object (set one, or clear aims)"});
+  }
+};
+
+// The checks run on each scene as built (templates placed, overrides
+// applied), not on template files alone, where the placing scene may still
+// set the value.
+TEST(SceneList, ValidateAllRunsTheComponentTypesOwnChecksOnEachScene) {
+  static const bool registered = [] {
+    TypeRegistry::instance().add<Aimer>("Aimer");
+    return true;
+  }();
+  (void)registered;
+  TempAssets dir;
+  dir.write("scenes/scenes.json", R"([{"name": "Aiming", "file": "scenes/aiming.json"}])");
+  dir.write("templates/Turret.json", R"({"name": "Turret", "components": {"Aimer": {"aims": true}}})");
+  dir.write("scenes/aiming.json", R"({"objects": [
+    {"name": "Mark", "id": "mark"},
+    {"name": "Idle", "components": {"Aimer": {}}},
+    {"name": "Set", "components": {"Aimer": {"aims": true, "target": "#mark"}}},
+    {"name": "Pad", "children": [{"name": "Unset", "components": {"Aimer": {"aims": true}}}]},
+    {"template": "templates/Turret.json", "name": "Placed", "overrides": {"": {"Aimer": {"target": "#mark"}}}},
+    {"template": "templates/Turret.json", "name": "Bare"}
+  ]})");
+  SceneWorld w(dir.root());
+  SceneListLoad load = SceneList::load(w.assets);
+  ASSERT_TRUE(load) << ::testing::PrintToString(load.errors);
+  const std::string why = " Aimer.target: not set; it aims at this object (set one, or clear aims)";
+  EXPECT_EQ(validateAll(load.list, w.assets), (std::vector<std::string>{"assets/scenes/aiming.json: /Pad/Unset" + why,
+                                                                        "assets/scenes/aiming.json: /Bare" + why}));
+}
+
 }  // namespace
 }  // namespace vl
