@@ -9,12 +9,15 @@
 #include "WindowRunner.hpp"
 #include "hazards/HazardComponents.hpp"
 #include "levelflow/LevelFlowComponents.hpp"
+#include "menus/MenuComponents.hpp"
 #include "platform/animation/AnimationComponents.hpp"
 #include "platform/audio/AudioComponents.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/mesh/MeshAsset.hpp"
 #include "platform/navigation/NavigationComponents.hpp"
+#include "platform/packages/LanguageSet.hpp"
+#include "platform/packages/Localization.hpp"
 #include "platform/packages/PackageComponents.hpp"
 #include "platform/physics2d/Physics2DComponents.hpp"
 #include "platform/physics3d/Physics3DComponents.hpp"
@@ -57,6 +60,7 @@ void registerAllComponents() {
     registerPlayerComponents();
     registerLevelFlowComponents();
     registerHazardComponents();
+    registerMenuComponents();
     registerPeerWorldComponents();
     registerPhysicsDemoComponents();
     return true;
@@ -70,6 +74,7 @@ void registerAllAssets(Assets& assets) {
   registerMeshAssets(assets);
   registerRenderAssets(assets);
   registerLevelFlowAssets(assets);
+  registerPackageAssets(assets);
 }
 
 int run(const Options& options, const char* argv0) {
@@ -100,6 +105,8 @@ int run(const Options& options, const char* argv0) {
       auto more = validateAll(list.list, engine.assets());
       errors.insert(errors.end(), more.begin(), more.end());
     }
+    auto languages = checkLanguages(engine.assets(), Localization::kLanguagesFile);
+    errors.insert(errors.end(), languages.begin(), languages.end());
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (errors.empty()) std::printf("%zu scenes and their templates are sound\n", list.list.size());
     return errors.empty() ? 0 : 1;
