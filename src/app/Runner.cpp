@@ -26,6 +26,7 @@
 #include "platform/scenes/SceneList.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "player/PlayerComponents.hpp"
+#include "settings/SettingsComponents.hpp"
 
 namespace vl {
 
@@ -61,6 +62,7 @@ void registerAllComponents() {
     registerLevelFlowComponents();
     registerHazardComponents();
     registerMenuComponents();
+    registerSettingsComponents();
     registerPeerWorldComponents();
     registerPhysicsDemoComponents();
     return true;
