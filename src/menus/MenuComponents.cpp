@@ -1,11 +1,11 @@
 #include "menus/MenuComponents.hpp"
 
+#include "levelflow/PrefKeys.hpp"
 #include "menus/AdvertStartup.hpp"
 #include "menus/ChooseLocalPanel.hpp"
 #include "menus/FirstLaunch.hpp"
 #include "menus/MainMenu.hpp"
 #include "menus/MainMenuController.hpp"
-#include "levelflow/PrefKeys.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/packages/Localization.hpp"
 

@@ -131,7 +131,8 @@ TEST(MainMenuTest, QuittingAsksTheApplicationAndPagesGoThroughTheOpenersChecks) 
   r.menu->OpenUrl_youtube();
   EXPECT_EQ(r.w.engine.app().runningOpeners(), 0u);
   int refused = 0;
-  for (const LogLine& l : r.w.log().lines()) refused += l.level == LogLevel::Error && l.text.starts_with("openUrl: refused");
+  for (const LogLine& l : r.w.log().lines())
+    refused += l.level == LogLevel::Error && l.text.starts_with("openUrl: refused");
   EXPECT_EQ(refused, 3);
 }
 

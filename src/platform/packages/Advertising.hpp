@@ -37,8 +37,7 @@ class AdvertisingSdk {
 /// with the consent, opens nothing, and tells the listener at once.
 class StubAdvertisingSdk : public AdvertisingSdk {
  public:
-  void initialize(const AdvertConsent& consent, Log& log,
-                  const std::shared_ptr<AdvertInitListener>& listener) override;
+  void initialize(const AdvertConsent& consent, Log& log, const std::shared_ptr<AdvertInitListener>& listener) override;
 };
 
 /// The SDK in use: the stub unless one was put in its place.

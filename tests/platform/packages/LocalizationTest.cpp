@@ -145,8 +145,9 @@ TEST(LocalizationTest, AMissingIdShowsItselfAndIsLoggedOncePerLanguage) {
   w.engine.scenes().replaceWithEmpty("Next");
   w.scene = w.engine.scene();
   EXPECT_EQ(w.label("menu.quit")->text, "menu.quit");
-  EXPECT_EQ(w.errors(), std::vector<std::string>{
-                            "localization: assets/localization/de.json has no string for \"menu.quit\"; the id is shown"});
+  EXPECT_EQ(w.errors(),
+            std::vector<std::string>{
+                "localization: assets/localization/de.json has no string for \"menu.quit\"; the id is shown"});
 }
 
 TEST(LocalizationTest, ALanguageControlNamesItsLanguageMarksItAndChoosesIt) {
