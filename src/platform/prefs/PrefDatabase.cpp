@@ -163,6 +163,13 @@ bool readRow(sqlite3_stmt* stmt, PrefEntry& entry) {
   return false;
 }
 
+// The file is outside input: its schema runs no function and no trigger of
+// its own choosing, and SQL cannot corrupt it on purpose.
+void harden(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
 // The checks every file meets before the store trusts it, all of them reads:
 // SQLite's quick integrity check and the shape of the table. False, with the
 // reason and whether the file's bytes are to blame, when it fails.
@@ -192,7 +199,18 @@ bool verify(sqlite3* db, bool& hasTables, std::string& reason, bool& badFile) {
     return false;
   }
   // A database of some other shape at our path is as useless to us as a
-  // damaged one, and moving it aside keeps it for whoever owns it.
+  // damaged one, and moving it aside keeps it for whoever owns it. Ours has
+  // tables and their indexes only: a trigger or a view would change what the
+  // store's statements do.
+  std::string others;
+  rc = run(db, "SELECT count(*) FROM sqlite_schema WHERE type NOT IN ('table', 'index')",
+           [&](const char* n) { others = n; });
+  if (rc != SQLITE_OK) return fail(rc, "reading");
+  if (others != "0") {
+    reason = "not a preference file: it has triggers or views";
+    badFile = true;
+    return false;
+  }
   if (hasTables) {
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
@@ -253,6 +271,7 @@ bool readOnlyValues(const std::filesystem::path& file, std::vector<PrefEntry>& l
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     bool hasTables = false;
     bool badFile = false;
+    if (rc == SQLITE_OK) harden(db);
     if (rc != SQLITE_OK) {
       reason = "opening: " + describe(db, rc);
     } else if (verify(db, hasTables, reason, badFile) && hasTables) {
@@ -340,6 +359,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
                            nullptr);
   if (rc != SQLITE_OK) return fail(rc, "opening");
   sqlite3* db = self->db_;
+  harden(db);
   // SQLite opens a file it may not write read-only without a word; saves
   // would then fail one by one.
   if (sqlite3_db_readonly(db, "main") == 1) {
@@ -385,6 +405,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
 
   sqlite3* background = nullptr;
   rc = sqlite3_open_v2(file.c_str(), &background, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) harden(background);
   // A connection that has read nothing does not know the file is in WAL mode
   // yet, and its checkpoints would quietly do nothing.
   if (rc == SQLITE_OK) rc = run(background, "SELECT count(*) FROM sqlite_schema");

@@ -47,12 +47,12 @@ std::string scrambled(std::string bytes, size_t page) {
   return bytes;
 }
 
-std::string foreignDatabase() {
+std::string databaseOf(const char* sql) {
   TempDir tmp;
   const auto file = tmp.path() / "other.sqlite";
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
-  sqlite3_exec(db, "CREATE TABLE prefs(name, score); INSERT INTO prefs VALUES('x', 1)", nullptr, nullptr, nullptr);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
   return test::readFile(file);
 }
@@ -69,7 +69,13 @@ TEST(PrefStoreFile, ABadFileIsMovedAsideWithItsCompanionsAndTheStoreStartsEmpty)
       {"truncated database", real.substr(0, real.size() / 2)},
       {"database header only", real.substr(0, 100)},
       {"scrambled data page", scrambled(real, 10)},
-      {"database of another shape", foreignDatabase()},
+      {"database of another shape", databaseOf("CREATE TABLE prefs(name, score); INSERT INTO prefs VALUES('x', 1)")},
+      // Ours in shape, but a trigger would undo every save.
+      {"database with a trigger",
+       databaseOf("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                  "CREATE TRIGGER undo AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END")},
+      {"a view in place of the table",
+       databaseOf("CREATE TABLE t(key, type, value); CREATE VIEW prefs AS SELECT * FROM t")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
