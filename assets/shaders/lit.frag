@@ -1,5 +1,6 @@
-// One directional light with a shadow map, a sky-to-ground ambient, and the
-// material's own glow, which follows the texture (lava glows in its cracks).
+// One directional light with a shadow map and a highlight, a sky-to-ground
+// ambient, the material's own glow, which follows the texture (lava glows in
+// its cracks), and distance fog that blends far surfaces into the horizon.
 // Everything here is linear light; the post pass maps it to the screen.
 
 in vec3 vWorldPosition;
@@ -8,12 +9,20 @@ in vec2 vUv;
 
 uniform vec4 uColor;
 uniform vec3 uEmissive;
+// x: highlight strength 0…1, y: shininess.
+uniform vec2 uSpecular;
 uniform sampler2D uTexture;
 
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+
+uniform int uFog;
+uniform vec3 uFogColor;
+// x: where the fog begins, y: where it hides everything, metres from the eye.
+uniform vec2 uFogRange;
 
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
@@ -41,5 +50,18 @@ void main() {
   float facing = max(dot(n, uToLight), 0.0);
   float lit = facing > 0.0 ? lightReaching(n) : 0.0;
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  fragColor = vec4(base.rgb * (ambient + uLightColor * (facing * lit)) + uEmissive * texel.rgb, base.a);
+  vec3 toEye = uCameraPosition - vWorldPosition;
+  float distance = length(toEye);
+  vec3 c = base.rgb * (ambient + uLightColor * (facing * lit)) + uEmissive * texel.rgb;
+  if (facing > 0.0 && uSpecular.x > 0.0) {
+    // Blinn's half-way highlight, scaled so tight ones are not dimmer.
+    vec3 h = normalize(uToLight + toEye / max(distance, 1e-4));
+    float s = pow(max(dot(n, h), 0.0), uSpecular.y) * (uSpecular.y + 8.0) / 25.0;
+    c += uLightColor * (uSpecular.x * s * facing * lit);
+  }
+  if (uFog == 1) {
+    float f = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    c = mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
+  }
+  fragColor = vec4(c, base.a);
 }

@@ -1,7 +1,7 @@
 // The last pass: from the scene's linear light to the screen. With
-// post-processing on: exposure, ACES tone mapping, a lift/gamma/gain grade,
-// saturation and contrast, and a vignette; off: the light is only clipped.
-// The screen tint applies either way.
+// post-processing on: edge smoothing, exposure, ACES tone mapping, a
+// lift/gamma/gain grade, saturation and contrast, and a vignette; off: the
+// light is only clipped. The screen tint applies either way.
 
 in vec2 vUv;
 
@@ -17,6 +17,9 @@ uniform float uVignette;
 uniform float uAspect;
 // rgb: the tint (display space), a: its strength.
 uniform vec4 uTint;
+uniform int uAntialias;
+// One texel of the scene picture.
+uniform vec2 uSceneTexel;
 
 out vec4 fragColor;
 
@@ -34,8 +37,36 @@ float luma(vec3 c) {
   return dot(c, vec3(0.2126, 0.7152, 0.0722));
 }
 
+// Brightness as the eye judges it, for finding edges in linear light.
+float edgeLuma(vec3 c) {
+  return sqrt(luma(clamp(c, 0.0, 1.0)));
+}
+
+// Fast approximate anti-aliasing: where the four diagonal neighbours say an
+// edge runs through this pixel, blend along the edge, not across it.
+vec3 smoothEdges(vec2 uv) {
+  vec3 m = texture(uScene, uv).rgb;
+  float nw = edgeLuma(texture(uScene, uv + vec2(-1.0, -1.0) * uSceneTexel).rgb);
+  float ne = edgeLuma(texture(uScene, uv + vec2(1.0, -1.0) * uSceneTexel).rgb);
+  float sw = edgeLuma(texture(uScene, uv + vec2(-1.0, 1.0) * uSceneTexel).rgb);
+  float se = edgeLuma(texture(uScene, uv + vec2(1.0, 1.0) * uSceneTexel).rgb);
+  float lm = edgeLuma(m);
+  float lowest = min(lm, min(min(nw, ne), min(sw, se)));
+  float highest = max(lm, max(max(nw, ne), max(sw, se)));
+  // Flat areas (and faint edges) are left as they are.
+  if (highest - lowest < max(0.0312, highest * 0.125)) return m;
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uSceneTexel;
+  vec3 near = 0.5 * (texture(uScene, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 far = near * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+  float lf = edgeLuma(far);
+  return (lf < lowest || lf > highest) ? near : far;
+}
+
 void main() {
-  vec3 c = texture(uScene, vUv).rgb;
+  vec3 c = uAntialias == 1 ? smoothEdges(vUv) : texture(uScene, vUv).rgb;
   if (uPost == 1) {
     c = toDisplay(aces(max(c, vec3(0.0)) * uExposure));
     // The grade works on display values, where it is judged by eye.

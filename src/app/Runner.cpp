@@ -172,6 +172,7 @@ void registerAllAssets(Assets& assets) {
   registerAnimationAssets(assets);
   registerMeshAssets(assets);
   registerRenderAssets(assets);
+  registerLevelFlowAssets(assets);
 }
 
 int run(const Options& options, const char* argv0) {

@@ -4,7 +4,11 @@
 
 namespace vl {
 
+class Assets;
+
 /// Registers the levelflow folder's component types (harmless to call again).
 void registerLevelFlowComponents();
+/// Registers the level flow's asset kinds: "levelData", the levels' challenge targets.
+void registerLevelFlowAssets(Assets& assets);
 
 }  // namespace vl

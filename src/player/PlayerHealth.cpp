@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "levelflow/GameMode_statistics.hpp"
 #include "levelflow/NoticeController.hpp"
 #include "levelflow/PrefKeys.hpp"
 #include "platform/animation/Animator.hpp"
@@ -17,8 +18,8 @@ namespace vl {
 
 namespace {
 constexpr float kShakeSeconds = 1.2f;
-constexpr float kRespawnDelay = 1.4f;
-constexpr float kProtectedSeconds = 0.3f;
+constexpr double kRespawnDelay = 1.4;
+constexpr double kProtectedSeconds = 0.3;
 }  // namespace
 
 DeadEventList PlayerHealth::PlayerDead;
@@ -72,6 +73,7 @@ void PlayerHealth::start() {
   freeLive = engine().prefs().getInt(prefkey::freeLiveAdvertising);
   isPlayerDie = false;
   ShakeCam->setEnabled(false);
+  statistics_ = scene().findComponent<GameMode_statistics>();
 }
 
 void PlayerHealth::Die() {
@@ -87,6 +89,8 @@ void PlayerHealth::Die() {
   ShakeCam->shakeDuration = kShakeSeconds;
   invoke("GetRestartButton", kRespawnDelay);
   myNoticeController->PlayNotice_Death();
+  // The level's "die" mode counts every death.
+  if (GameMode_statistics* stats = statistics_.get()) stats->SetCounterDead();
 }
 
 void PlayerHealth::GetRestartButton() {

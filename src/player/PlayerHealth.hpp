@@ -21,6 +21,7 @@
 namespace vl {
 
 class CameraShake;
+class GameMode_statistics;
 class Checkpoints;
 class NoticeController;
 class Pure_FPP_Controller;
@@ -98,6 +99,7 @@ class PlayerHealth : public Component {
   Quat originalRotation{1, 0, 0, 0};
   Vec3 originalScale{1};
   int freeLive = 0;
+  Ref<GameMode_statistics> statistics_;  // the level's statistics, if it has one
 };
 
 }  // namespace vl

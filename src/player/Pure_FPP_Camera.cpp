@@ -40,11 +40,14 @@ void Pure_FPP_Camera::update() {
   Object* yawObject = HorizontalRotatingTransform.get();
   Object* pitchObject = VerticalRotatingTransform.get();
 
-  if (yawObject) {
+  // While game time stands still (the pause menu is open) the freed mouse
+  // moves to the buttons: the view must not follow it.
+  const bool turning = time().timeScale() > 0.f;
+  if (yawObject && turning) {
     const float d = pad ? pad->delta().x : in.axis(horizontalName_);
     TheHorizontalVector.y += d * HorizontalSensitivity;
   }
-  if (pitchObject) {
+  if (pitchObject && turning) {
     const float d = pad ? pad->delta().y : in.axis(verticalName_);
     // Looking up lowers the pitch angle.
     TheVerticalVector.x = limit(TheVerticalVector.x - d * VerticalSensitivity, MinVerticalAngle, MaxVerticalAngle);

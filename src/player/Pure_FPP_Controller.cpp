@@ -72,7 +72,10 @@ void Pure_FPP_Controller::update() {
 
   if (!CrouchingBlocked && in.buttonDown(crouchName_)) isCrouchRepeat = !isCrouchRepeat;
   if (grounded) inputJump = false;
-  if (grounded) cutJumpSound();
+  // The jump sound is cut on landing only: the frame after a jump still
+  // begins grounded (the capsule leaves the ground at the next physics step),
+  // and the sound must play out then.
+  if (grounded && !tempGrounded) cutJumpSound();
   playLandingSound(grounded);
   if (grounded && !JumpBlock) {
     tempJumpSpeed = 0;
@@ -200,6 +203,7 @@ void Pure_FPP_Controller::fixedUpdate() {
 
   const float k = HalfSpeed ? kDiagonalFactor : 1.f;
   TheVector = object().rotation() * Vec3(TheX * k, TheY, TheZ * k);
+  padTouchedThisMove_ = false;
   if (isPlayerCanMove) Controller->move(TheVector);
   SetAnimations();
 }
@@ -217,6 +221,14 @@ void Pure_FPP_Controller::riseOrFall(float step) {
 void Pure_FPP_Controller::onCapsuleHit(const CapsuleHitInfo& hit) {
   if (noCapsule_ || !hit.collider) return;
   const std::string& tag = hit.collider->object().tag();
+  // A jump pad touched in a move keeps its boost against the ground or a
+  // boost strip touched later in the same move (a pad against a wall): else
+  // every landing there would undo the pad and the player would hop on the
+  // spot for ever with the start jump speed.
+  if (padTouchedThisMove_ && (tag == "ground" || tag == "SpeedBoost")) {
+    pushBody(hit);
+    return;
+  }
   if (tag == "ground") {
     MoveSpeed = startMoveSpeed;
     CrouchSpeed = startCrouchSpeed;
@@ -226,6 +238,7 @@ void Pure_FPP_Controller::onCapsuleHit(const CapsuleHitInfo& hit) {
     CrouchSpeed = startCrouchSpeed + crouchSpeedBoost;
     JumpSpeed = startJumpSpeed;
   } else if (tag == "JumpPad") {
+    padTouchedThisMove_ = true;
     autoJump = true;
     JumpSpeed = startJumpSpeed + jumpSpeedBoost;
     MoveSpeed = startMoveSpeed;

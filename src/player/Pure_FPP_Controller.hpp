@@ -190,6 +190,8 @@ class Pure_FPP_Controller : public Component {
   void riseOrFall(float step);
 
   // Sound, animation and push steps (Pure_FPP_ControllerSounds.cpp).
+  /// The movement sound source while the player can move; null otherwise.
+  AudioSource* movementSource() const;
   void cutJumpSound();
   void playLandingSound(bool grounded);
   void playJumpSound();
@@ -203,6 +205,8 @@ class Pure_FPP_Controller : public Component {
 
   InputName forwardName_, sidewaysName_, crouchName_, jumpName_;
   bool noCapsule_ = false;
+  /// A "JumpPad" surface was hit during the current capsule move.
+  bool padTouchedThisMove_ = false;
 };
 
 }  // namespace vl

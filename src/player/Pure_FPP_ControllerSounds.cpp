@@ -34,8 +34,13 @@ void Pure_FPP_Controller::cutJumpSound() {
   }
 }
 
+AudioSource* Pure_FPP_Controller::movementSource() const {
+  // A player who cannot move (dead) makes no movement sound, keys held or not.
+  return isPlayerCanMove ? SoundSource.get() : nullptr;
+}
+
 void Pure_FPP_Controller::playLandingSound(bool grounded) {
-  AudioSource* source = SoundSource.get();
+  AudioSource* source = movementSource();
   if (tempGrounded || !grounded || !JumpLandSound || !(ft > LandSoundFallTime) || !source) return;
   source->stop();
   source->setClip(JumpLandSound);
@@ -43,7 +48,7 @@ void Pure_FPP_Controller::playLandingSound(bool grounded) {
 }
 
 void Pure_FPP_Controller::playJumpSound() {
-  AudioSource* source = SoundSource.get();
+  AudioSource* source = movementSource();
   if (!source) return;
   const ClipSlots slots{&JumpSound1, &JumpSound2, &JumpSound3, &JumpSound4, &JumpSound5};
   if (const Asset<AudioClip>* clip = drawClip(MaxJumpSounds, slots, RollJumpSound)) {
@@ -55,7 +60,7 @@ void Pure_FPP_Controller::playJumpSound() {
 
 void Pure_FPP_Controller::airJump() {
   if (Object* receiver = MultiJumpMessageReciever.get()) receiver->sendMessage("MultiJump");
-  AudioSource* source = SoundSource.get();
+  AudioSource* source = movementSource();
   if (!source) return;
   const ClipSlots slots{&MultiJumpSound1, &MultiJumpSound2, &MultiJumpSound3, &MultiJumpSound4, &MultiJumpSound5};
   if (const Asset<AudioClip>* clip = drawClip(MaxMultiJumpSounds, slots, RollMultiJumpSound))
@@ -70,7 +75,7 @@ void Pure_FPP_Controller::startFootstep(int count, const ClipSlots& slots, int& 
 }
 
 void Pure_FPP_Controller::playFootsteps(bool grounded) {
-  AudioSource* source = SoundSource.get();
+  AudioSource* source = movementSource();
   if (!source || source->isPlaying()) return;
   Input& in = engine().input();
   const bool moving = InputHor != 0 || InputVert != 0;

@@ -140,6 +140,11 @@ TEST(Lvl001test1, PiecesArePlacedAndTheRigIsWiredToTheLevel) {
   for (CheckpointTrigger* c : checkpoints) EXPECT_EQ(c->myNoticeController.get(), notices) << c->object().path();
   EXPECT_EQ(componentsOf<TrapTrigger>(s).size(), 1u);
   for (const char* tag : {"ground", "SpeedBoost", "JumpPad"}) EXPECT_NE(s.findWithTag(tag), nullptr) << tag;
+  // The pad reaches the deck's wall: no gap to fall into between the two.
+  Object* pad = s.findWithTag("JumpPad");
+  Object* deck = s.findPath("/UpperDeck");
+  ASSERT_TRUE(pad && deck);
+  EXPECT_NEAR(pad->position().z + pad->localScale().z / 2, deck->position().z - deck->localScale().z / 2, 1e-4f);
   int loose = 0, kinematic = 0;
   for (Rigidbody* body : componentsOf<Rigidbody>(s)) ++(body->isKinematic ? kinematic : loose);
   EXPECT_EQ(loose, 1);

@@ -133,9 +133,7 @@ TEST_F(PlayerHealthTest, HazardsIgnoreThePlayerUntil1_7sAfterTheDeath) {
   EXPECT_EQ(respawn, 35);
   rig.health->Die();  // protected: ignored
   const int free = rig.framesUntil([&] { return !rig.health->isPlayerDie; });
-  // 0.3 s after the respawn frame; 0.3 as a float is a hair above 0.3 s.
-  EXPECT_GE(free, 15);
-  EXPECT_LE(free, 16);
+  EXPECT_EQ(free, 15) << "0.3 s after the respawn frame, on the frame";
   EXPECT_TRUE(rig.health->isLiveActive);
   EXPECT_TRUE(rig.controller->isPlayerCanMove);
   rig.run(3);

@@ -50,6 +50,31 @@ TEST(Pure_FPP_Camera, TouchPadServesOnlyInMobileMode) {
   EXPECT_FLOAT_EQ(rig.look->TheVerticalVector.x, -2);
 }
 
+TEST(Pure_FPP_Camera, TheMouseTurnsAbout0_07DegreesAPixelAndNotWhileTimeStandsStill) {
+  PlayerRig rig;
+  rig.look->HorizontalSensitivity = 0.2f;  // the rig template's
+  rig.look->VerticalSensitivity = 0.2f;
+  auto moveMouse = [&](float dx, float dy) {
+    rig.w.beginInput();
+    rig.w.input().addMouseDelta(dx, dy);
+    rig.w.step();
+  };
+  moveMouse(1000, -100);
+  EXPECT_NEAR(rig.look->TheHorizontalVector.y, 70, 1e-3);
+  EXPECT_NEAR(rig.look->TheVerticalVector.x, -7, 1e-3) << "the mouse moved up: the view looks up";
+
+  rig.w.time().setTimeScale(0.f);  // as the pause menu does
+  rig.look->isMobileMouse = true;
+  rig.look->cameraTouchPad = rig.pad;
+  rig.pad->setScriptDelta({40, 40});
+  moveMouse(300, 300);
+  EXPECT_NEAR(rig.look->TheHorizontalVector.y, 70, 1e-3);
+  EXPECT_NEAR(rig.look->TheVerticalVector.x, -7, 1e-3);
+  rig.w.time().setTimeScale(1.f);
+  moveMouse(0, 0);
+  EXPECT_NEAR(rig.look->TheHorizontalVector.y, 78, 1e-3) << "the pad turns again once time runs";
+}
+
 TEST(Pure_FPP_Camera, FieldOfViewEasesWithForwardInputOnly) {
   PlayerRig rig;
   rig.frames(2);

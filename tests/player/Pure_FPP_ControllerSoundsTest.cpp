@@ -73,21 +73,49 @@ TEST(Pure_FPP_ControllerSounds, LandingPlaysOnlyAfterALongFall) {
   }
 }
 
-TEST(Pure_FPP_ControllerSounds, JumpSoundIsCutOnceGroundedAgain) {
+TEST(Pure_FPP_ControllerSounds, JumpSoundPlaysUntilTheLanding) {
   const Asset<AudioClip> jump = clip("jump", 5);
   PlayerRig rig({.setup = [&](Pure_FPP_Controller& c) {
     c.MaxJumpSounds = 1;
     c.JumpSound1 = jump;
   }});
-  rig.frames(5);
+  // At 250 frames a second the frames after the jump still begin grounded:
+  // the capsule leaves the ground at the next physics step.
+  rig.w.dt = 0.004;
+  rig.frames(10);
   rig.frame({"Jump"});
   EXPECT_EQ(clipName(*rig.sound), "jump");
-  rig.frames(5);
-  EXPECT_TRUE(rig.sound->isPlaying());
-  ASSERT_TRUE(rig.until([&] { return rig.grounded(); }));
-  rig.frame();
-  EXPECT_FALSE(rig.sound->isPlaying());
+  int groundedFrames = 0;
+  for (rig.frame(); rig.grounded(); rig.frame()) {
+    ++groundedFrames;
+    EXPECT_TRUE(rig.sound->isPlaying()) << "not cut before the player was airborne";
+  }
+  EXPECT_GT(groundedFrames, 0) << "a frame after the jump began grounded";
+  EXPECT_TRUE(rig.until([&] { return rig.grounded() || !rig.sound->isPlaying(); }, 1000));
+  EXPECT_TRUE(rig.grounded()) << "played through the flight";
+  EXPECT_FALSE(rig.sound->isPlaying()) << "cut on landing";
   EXPECT_FALSE(rig.sound->clip);
+}
+
+TEST(Pure_FPP_ControllerSounds, APlayerWhoCannotMoveMakesNoMovementSound) {
+  PlayerRig rig({.setup = [&](Pure_FPP_Controller& c) {
+    c.MaxWalkSounds = 1;
+    c.WalkSound1 = clip("walk", 0.1);
+    c.MaxJumpSounds = 1;
+    c.JumpSound1 = clip("jump", 0.5);
+  }});
+  rig.frames(3);
+  rig.axis("Vertical", 1);
+  rig.frame();
+  EXPECT_EQ(clipName(*rig.sound), "walk");
+  rig.ctl->isPlayerCanMove = false;  // as a death does
+  ASSERT_TRUE(rig.until([&] { return !rig.sound->isPlaying(); }));
+  rig.frames(20);
+  EXPECT_FALSE(rig.sound->isPlaying()) << "no footsteps while the key is held";
+  rig.frame({"Jump"});
+  EXPECT_FALSE(rig.sound->isPlaying()) << "no jump sound";
+  rig.ctl->isPlayerCanMove = true;
+  EXPECT_TRUE(rig.until([&] { return clipName(*rig.sound) == "walk" && rig.sound->isPlaying(); }, 60));
 }
 
 TEST(Pure_FPP_ControllerAnimation, ParametersFollowTheMovement) {

@@ -287,6 +287,25 @@ TEST(Pure_FPP_ControllerSurfaces, JumpPadJumpsAtTheNextStepWithoutSound) {
   EXPECT_FALSE(rig.sound->isPlaying());
 }
 
+TEST(Pure_FPP_ControllerSurfaces, AGapBetweenAPadAndAGroundWallStillGivesThePadsFullJump) {
+  // Landing in a gap the capsule's width between a pad and a "ground" wall
+  // touches both in one move: the wall must not take the pad's boost back
+  // every time, or the player hops on the spot for ever.
+  PlayerRig rig({.start = {0.5f, 3, 0}});
+  rig.box("Pad", {-5, 0.15f, 0}, {10, 0.3f, 10}, "JumpPad");
+  rig.box("Wall", {6, 1.25f, 0}, {10, 2.5f, 10}, "ground");
+  for (int bounce = 0; bounce < 3; ++bounce) {
+    SCOPED_TRACE(bounce);
+    ASSERT_TRUE(rig.until([&] { return rig.ctl->tempJumpSpeed > 0; }, 200));
+    float top = rig.y();
+    while (rig.ctl->tempJumpSpeed > -1.f) {
+      rig.frame();
+      top = std::max(top, rig.y());
+    }
+    EXPECT_GT(top, 4.f) << "a 20-speed jump rises 3.8 units";
+  }
+}
+
 TEST(Pure_FPP_ControllerJump, CeilingHitDuringARiseStopsItAndLogs) {
   PlayerRig rig({.setup = [](Pure_FPP_Controller& c) { c.heightMeter = 0.5f; }});
   rig.box("Ceiling", {0, 3.3f, 0}, {10, 1, 10});  // underside at y = 2.8

@@ -21,9 +21,10 @@ struct RenderScene {
   Time time;
   Log log;
   Assets assets{VL_TEST_ASSETS};
-  Scene scene{SceneContext{time, log, assets, nullptr}, "Render"};
+  Scene scene;
 
-  RenderScene() {
+  /// The seed is the scene's: what particles draw at random starts from it.
+  explicit RenderScene(std::uint64_t seed = 1) : scene(SceneContext{time, log, assets, nullptr, seed}, "Render") {
     log.setEcho(false);
     static const bool registered = [] {
       registerRenderComponents();

@@ -57,7 +57,7 @@ int Component::runningRoutines(std::string_view name) const {
   return n;
 }
 
-bool Component::invoke(std::string_view name, float seconds) {
+bool Component::invoke(std::string_view name, double seconds) {
   const OperationInfo* op = type_->operation(name);
   if (!op || op->arg != ArgKind::None) {
     log().error("no operation named \"" + std::string(name) + "\" without arguments on " + type_->name + " of " +
@@ -65,7 +65,7 @@ bool Component::invoke(std::string_view name, float seconds) {
     return false;
   }
   Scene& s = scene();
-  s.delayed_.push_back({this, std::string(name), op, s.time().time() + std::max(0.f, seconds), s.time().frameCount()});
+  s.delayed_.push_back({this, std::string(name), op, s.time().time() + std::max(0.0, seconds), s.time().frameCount()});
   return true;
 }
 

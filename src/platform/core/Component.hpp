@@ -83,8 +83,9 @@ class Component : public Entity {
   int runningRoutines(std::string_view name) const;
 
   /// Runs this component's registered operation `name` once, `seconds` of
-  /// scaled game time from now. False when there is no such operation.
-  bool invoke(std::string_view name, float seconds);
+  /// scaled game time from now (a delay of whole frames runs on its frame).
+  /// False when there is no such operation.
+  bool invoke(std::string_view name, double seconds);
   void cancelInvoke(std::string_view name);
   void cancelInvoke();
   bool isInvoking(std::string_view name) const;

@@ -40,6 +40,10 @@ struct FieldInfo {
   std::type_index refType = typeid(void);   ///< component type of Component refs
   std::string assetKind;                    ///< for Asset fields
   bool readOnly = false;                    ///< private working state
+  /// The scene must give it a value: a reference that is not null, an asset,
+  /// or a list with at least one item and no null reference in it. Checked
+  /// by validateAll; the component copes at run time (it logs and idles).
+  bool required = false;
   std::function<Value(const Component&)> get;
   std::function<void(Component&, const Value&)> set;
 };
@@ -63,6 +67,9 @@ class TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+  /// Component types (exact, as registered) the object must also carry;
+  /// checked by validateAll like required fields.
+  std::vector<std::type_index> needs;
 
   const FieldInfo* field(std::string_view n) const;
   const OperationInfo* operation(std::string_view n) const;
@@ -239,6 +246,18 @@ class TypeBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  /// Marks the field added last as one the scene must set (see FieldInfo::required).
+  TypeBuilder& required() {
+    if (!info_.fields.empty()) info_.fields.back().required = true;
+    return *this;
+  }
+  /// The object must also carry a component of type N (found at start).
+  template <class N>
+  TypeBuilder& needs() {
+    static_assert(std::is_base_of_v<Component, N>);
+    info_.needs.emplace_back(typeid(N));
+    return *this;
+  }
   /// An operation with no argument.
   template <class C>
   TypeBuilder& op(const std::string& name, void (C::*fn)()) {
@@ -273,6 +292,7 @@ class TypeBuilder {
     B::reflect(b);
     for (auto& f : tmp.fields) info_.fields.push_back(std::move(f));
     for (auto& o : tmp.operations) info_.operations.push_back(std::move(o));
+    for (auto& n : tmp.needs) info_.needs.push_back(n);
     return *this;
   }
 

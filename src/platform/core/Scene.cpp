@@ -227,6 +227,7 @@ void Scene::runLate() {
 void Scene::runFrame(double realSeconds) {
   Time& t = time();
   t.beginFrame(realSeconds);
+  ++framesRun_;
   timings_ = {};
   runStarts();
   while (t.takeFixedStep()) runFixedStep();
@@ -297,7 +298,11 @@ void Scene::cancelCalls(const Component& owner, std::string_view name, bool all)
 }
 
 void Scene::runScheduled() {
-  const double now = time().time();
+  // Due times are compared a microsecond early: a delay given as a float
+  // (0.3f is a hair above 0.3) or summed from frame times still falls due on
+  // the frame it names.
+  constexpr double kDueTolerance = 1e-6;
+  const double now = time().time() + kDueTolerance;
   const std::uint64_t frame = time().frameCount();
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {

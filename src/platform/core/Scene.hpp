@@ -4,6 +4,7 @@
 // Nothing changes the scene while it is walked: destruction marks and queues,
 // lists are walked over the length they had when the pass began.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ struct SceneContext {
   Log& log;
   Assets& assets;
   Engine* engine = nullptr;  ///< null in tests that run a bare scene
+  /// The run's seed: whatever a scene draws at random (particles) starts from it.
+  std::uint64_t seed = 1;
 };
 
 /// A per-scene engine service driven by the frame (physics, audio, animation).
@@ -70,6 +73,7 @@ class Scene {
   Log& log() const { return context_.log; }
   Assets& assets() const { return context_.assets; }
   Engine* engine() const { return context_.engine; }
+  std::uint64_t seed() const { return context_.seed; }
 
   /// A new object, active, under parent (or at the root).
   Object* createObject(std::string name, Object* parent = nullptr);
@@ -100,6 +104,8 @@ class Scene {
   /// One frame of realSeconds: starts, fixed steps, frame calls, routines and
   /// delayed calls, late calls, systems, then the destruction queue.
   void runFrame(double realSeconds);
+  /// Frames this scene has begun; 0 while it loads and until its first frame.
+  std::uint64_t framesRun() const { return framesRun_; }
   /// The pieces of runFrame, for tests that drive a frame by hand.
   void runStarts();
   void runFixedStep();
@@ -173,6 +179,7 @@ class Scene {
   std::vector<Component*> destroyComponentQueue_;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
   int building_ = 0;
+  std::uint64_t framesRun_ = 0;
   bool tearingDown_ = false;
   bool timing_ = false;
   FrameTimings timings_;

@@ -43,6 +43,21 @@ Vec3 eulerFromQuat(Quat q) {
   return {wrap360(x / kDeg), wrap360(y / kDeg), wrap360(z / kDeg)};
 }
 
+Quat lookRotation(Vec3 forward, Vec3 up) {
+  float len = glm::length(forward);
+  if (len < 1e-12f) return identityQuat();
+  Vec3 z = forward / len;
+  Vec3 x = glm::cross(up, z);
+  if (glm::length(x) < 1e-6f) {
+    // Looking along up: keep the world's x axis (or z) as the right.
+    Vec3 side = std::fabs(z.x) < 0.9f ? Vec3(1.f, 0.f, 0.f) : Vec3(0.f, 0.f, 1.f);
+    x = side - z * glm::dot(z, side);
+  }
+  x = glm::normalize(x);
+  Vec3 y = glm::cross(z, x);
+  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
 float angleBetween(Vec3 a, Vec3 b) {
   float la = glm::length(a), lb = glm::length(b);
   if (la < 1e-12f || lb < 1e-12f) return 0.f;

@@ -20,6 +20,10 @@ Quat quatFromEuler(Vec3 degrees);
 Vec3 eulerFromQuat(Quat q);
 /// Angle in degrees between two vectors (0…180).
 float angleBetween(Vec3 a, Vec3 b);
+/// The rotation whose forward axis (+z) points along `forward` and whose up
+/// axis is as close to `up` as it can be. A zero forward gives the identity;
+/// a forward along `up` keeps the world's x axis as its right.
+Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0.f, 1.f, 0.f));
 /// Identity rotation.
 inline Quat identityQuat() { return Quat(1.f, 0.f, 0.f, 0.f); }
 

@@ -47,8 +47,6 @@ Input::Input(InputDef def) : def_(def) {
   bindButton(crouch, Key::LeftCtrl);
   bindButton(crouch, PadButton::East);
 
-  bindButton(name("Sprint"), Key::LeftShift);
-
   for (const char* text : {"Cancel", "Pause"}) {
     InputName n = name(text);
     bindButton(n, Key::Escape);

@@ -100,10 +100,12 @@ struct AxisSource {
 /// How the layer is set up when it is made.
 struct InputDef {
   /// Bind the game's names ("Horizontal", "Vertical", "Mouse X", "Mouse Y",
-  /// "Jump", "Crouch", "Sprint", "Cancel", "Pause") to their default sources.
+  /// "Jump", "Crouch", "Cancel", "Pause") to their default sources.
   bool defaultBindings = true;
-  /// "Mouse X" and "Mouse Y" units per pixel of mouse movement.
-  float mouseSensitivity = 0.1f;
+  /// "Mouse X" and "Mouse Y" units per pixel of mouse movement. With the
+  /// look's sensitivity of 0.2 degrees per unit, 0.35 turns the view 0.07° a
+  /// pixel: a full turn in about 5,100 pixels, as desktop games feel.
+  float mouseSensitivity = 0.35f;
   /// "Mouse X" and "Mouse Y" units per second with the right stick fully pushed.
   float stickLookRate = 60.f;
   /// Fraction of each stick axis's travel read as 0; the rest is rescaled to 0…1.

@@ -3,6 +3,11 @@
 // slide. It climbs steps up to stepOffset, stops at slopes steeper than
 // slopeLimit, reports every collider it touches while moving to the
 // components of its object (onCapsuleHit), and rides on ground that code moves.
+//
+// The capsule follows its object: when code puts the object somewhere else,
+// or a parent carries it (a platform the player's rig is attached to), the
+// capsule takes that place at the next physics sync, moving or not, and is
+// not carried by the ground a second time.
 
 #include <memory>
 
@@ -43,8 +48,11 @@ class CharacterController : public Component {
   static void reflect(TypeBuilder<CharacterController>& t);
 
  private:
+  friend class PhysicsSystem;
+  /// Takes the object's position when something other than move() changed it.
   void followObject();
   std::unique_ptr<CapsuleMover> mover_;
+  Vec3 placed_{0};  // the object's position as the capsule last left it
   bool grounded_ = false;
   CollisionFlags flags_ = CollisionFlags::None;
   int flagBits_ = 0;  // for the dump

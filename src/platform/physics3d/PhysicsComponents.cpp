@@ -220,19 +220,29 @@ void CharacterController::onEnable() {
   def.skinWidth = skinWidth;
   def.position = object().position();
   def.user = PhysicsSystem::userOf(*this);
-  mover_ = std::make_unique<CapsuleMover>(scene().system<PhysicsSystem>().world(), def);
+  PhysicsSystem& ps = scene().system<PhysicsSystem>();
+  mover_ = std::make_unique<CapsuleMover>(ps.world(), def);
+  placed_ = def.position;
+  ps.add(*this);
 }
 
 void CharacterController::onDisable() {
-  if (auto* ps = scene().findSystem<PhysicsSystem>()) ps->leaving(*this);
+  if (auto* ps = scene().findSystem<PhysicsSystem>()) {
+    ps->leaving(*this);
+    ps->remove(*this);
+  }
   mover_.reset();
 }
 
 void CharacterController::followObject() {
-  // Code that puts the player somewhere (a respawn) moves the object; the
-  // capsule takes that placement before it moves on.
+  if (!mover_) return;
+  // Code that puts the player somewhere (a respawn) or a parent that carries
+  // it moves the object; the capsule takes that placement before it moves
+  // on. Any change counts, however small: the capsule's own moves leave
+  // exactly placed_ behind, so a slow platform is not lost to a threshold.
   Vec3 p = object().position();
-  if (glm::length(p - mover_->position()) > 1e-5f) mover_->setPosition(p);
+  if (p != placed_) mover_->setPosition(p);
+  placed_ = p;
   if (height != mover_->requestedHeight()) mover_->setHeight(height);
 }
 
@@ -240,8 +250,9 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
   if (!mover_) return CollisionFlags::None;
   // Platforms that code moved this frame are where they are now, not where
   // the last step left them: the capsule rides them without a frame's lag.
+  // The sync also brings the capsule to its object.
   scene().system<PhysicsSystem>().syncTransforms();
-  followObject();
+  if (!mover_) return CollisionFlags::None;
   Object& self = object();
   flags_ = mover_->move(displacement, [&self](const CapsuleHit& hit) {
     CapsuleHitInfo info;
@@ -258,6 +269,7 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
   });
   if (mover_) {
     object().setPosition(mover_->position());
+    placed_ = object().position();
     grounded_ = mover_->isGrounded();
   }
   flagBits_ = int(flags_);
@@ -327,6 +339,9 @@ void PhysicsSystem::syncTransforms() {
       c->synced_ = p;
     }
   }
+  // Capsules after the colliders: a capsule carried by a platform's object
+  // lands where the platform now is.
+  for (CharacterController* c : capsules_) c->followObject();
   for (Rigidbody* b : bodies_) {
     PhysicsPlacement p = placementOf(b->object());
     if (world_.isKinematic(b->id_) != b->isKinematic) world_.setKinematic(b->id_, b->isKinematic);

@@ -40,7 +40,9 @@ class PhysicsSystem : public SceneSystem {
                                     std::uint32_t mask = kDefaultQueryMask);
   /// Every collider component that overlaps the sphere.
   std::vector<Component*> overlapSphere(Vec3 centre, float radius, std::uint32_t mask = kDefaultQueryMask);
-  /// Takes every placement code has set at once (before a query after a teleport).
+  /// Takes every placement code has set at once (before a query after a
+  /// teleport): moved colliders and bodies, and character capsules whose
+  /// object code or a moving parent has put somewhere else.
   void syncTransforms();
 
   /// Whether queries see trigger volumes; one setting for every scene, off by default.
@@ -62,6 +64,9 @@ class PhysicsSystem : public SceneSystem {
  private:
   friend class Collider;
   friend class Rigidbody;
+  friend class CharacterController;
+  void add(CharacterController& c) { capsules_.push_back(&c); }
+  void remove(CharacterController& c) { std::erase(capsules_, &c); }
   void add(Collider& c) { colliders_.push_back(&c); }
   void remove(Collider& c) { std::erase(colliders_, &c); }
   void add(Rigidbody& b) { bodies_.push_back(&b); }
@@ -73,6 +78,7 @@ class PhysicsSystem : public SceneSystem {
   PhysicsWorld world_;
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
+  std::vector<CharacterController*> capsules_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> overlapping_;  // (trigger, other) users
 };
 

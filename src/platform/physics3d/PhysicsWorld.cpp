@@ -394,6 +394,7 @@ BodyId PhysicsWorld::colliderBody(ColliderId id) const { return impl_->collider(
 void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
   VL_CHECK(std::isfinite(dt) && dt > 0, "a physics step needs a positive length");
+  w.flushPendingAdds();
   for (BodySlot& b : w.bodies) {
     if (!b.alive || b.kinematic || !b.rb->isActive()) continue;
     // Drag as damping per second: v ← v / (1 + d·dt), before this step's forces.

@@ -41,6 +41,22 @@ float shapeVolume(const btCollisionShape& s) {
 }  // namespace
 
 void PhysicsWorld::Impl::addBodyToWorld(BodySlot& b) {
+  if (b.pendingAdd) return;
+  b.pendingAdd = true;
+  pendingAdds.push_back(std::uint32_t(b.rb->getUserIndex()));
+}
+
+void PhysicsWorld::Impl::flushPendingAdds() {
+  for (std::uint32_t slot : pendingAdds) {
+    BodySlot& b = bodies[slot];
+    if (!b.alive || !b.pendingAdd) continue;
+    b.pendingAdd = false;
+    if (!b.rb->isInWorld()) enterWorld(b);
+  }
+  pendingAdds.clear();
+}
+
+void PhysicsWorld::Impl::enterWorld(BodySlot& b) {
   std::uint32_t group = 0, mask = 0;
   for (std::uint32_t part : b.parts) {
     const ColliderSlot& c = colliders[part];
@@ -117,6 +133,7 @@ void PhysicsWorld::Impl::rebuildBody(std::uint32_t slot) {
 }
 
 void PhysicsWorld::Impl::syncBodyParts() {
+  if (!pendingAdds.empty()) flushPendingAdds();
   if (!anyPartsDirty) return;
   for (BodySlot& b : bodies) {
     if (!b.alive || !b.partsDirty) continue;

@@ -95,6 +95,7 @@ struct BodySlot {
   btVector3 inertia{1, 1, 1};
   std::unique_ptr<btRigidBody> rb;
   bool partsDirty = false;  // parts' query objects lag behind the rigid body
+  bool pendingAdd = false;  // waits in Impl::pendingAdds to enter the world
 };
 
 /// Broadphase filter: which pairs Bullet computes contacts for.
@@ -120,7 +121,8 @@ struct PhysicsWorld::Impl {
   std::vector<BodySlot> bodies;
   std::vector<std::uint32_t> freeBodies;
   bool anyPartsDirty = false;
-  int triggerCount = 0;  // live triggers, enabled or not
+  std::vector<std::uint32_t> pendingAdds;  // body slots, in the order they were added
+  int triggerCount = 0;                    // live triggers, enabled or not
   TriggerTracker triggers;
   std::vector<TriggerOverlap> overlapScratch;
 
@@ -142,7 +144,11 @@ struct PhysicsWorld::Impl {
   void refreshObject(ColliderSlot& c);
   /// Rebuilds a body's compound, centre of mass and inertia from its parts.
   void rebuildBody(std::uint32_t bodySlot);
+  /// Puts a body in the world before the next step or query (a body made
+  /// with its colliders, as a template copy is, enters the broadphase once).
   void addBodyToWorld(BodySlot& b);
+  void flushPendingAdds();
+  void enterWorld(BodySlot& b);
   /// Mass, inertia, kinematic flag and gravity of the rigid body from the slot.
   void applyMassProps(BodySlot& b);
   /// Moves the query objects of every body the solver moved.

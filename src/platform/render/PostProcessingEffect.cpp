@@ -9,7 +9,8 @@ PostProcessDef PostProcessingEffect::def() const {
           .lift = lift,
           .gamma = gamma,
           .gain = gain,
-          .vignette = vignette};
+          .vignette = vignette,
+          .antialias = antialias};
 }
 
 void PostProcessingEffect::reflect(TypeBuilder<PostProcessingEffect>& t) {
@@ -19,7 +20,8 @@ void PostProcessingEffect::reflect(TypeBuilder<PostProcessingEffect>& t) {
       .field("lift", &PostProcessingEffect::lift)
       .field("gamma", &PostProcessingEffect::gamma)
       .field("gain", &PostProcessingEffect::gain)
-      .field("vignette", &PostProcessingEffect::vignette);
+      .field("vignette", &PostProcessingEffect::vignette)
+      .field("antialias", &PostProcessingEffect::antialias);
 }
 
 }  // namespace vl

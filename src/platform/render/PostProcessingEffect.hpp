@@ -1,8 +1,8 @@
 #pragma once
 // The post-processing component of a camera ("PostProcessingEffect" in
 // scene files): while it is enabled on the drawing camera's object, the
-// final pass runs the chain (exposure, tone mapping, colour grade,
-// saturation and contrast, vignette); disabled or absent, the scene's light
+// final pass runs the chain (edge smoothing, exposure, tone mapping, colour
+// grade, saturation and contrast, vignette); disabled or absent, the scene's light
 // is only clipped to the screen's range. The graphics settings enable and
 // disable it.
 
@@ -28,6 +28,9 @@ class PostProcessingEffect : public Component {
   Vec3 gain{1.f};
   /// How much the corners darken, 0…1; default 0.3.
   float vignette = 0.3f;
+  /// Smooth the stair-steps of edges (a fast approximate anti-aliasing pass
+  /// at the render resolution); default on.
+  bool antialias = true;
 
   /// The chain's settings as the renderer takes them.
   PostProcessDef def() const;

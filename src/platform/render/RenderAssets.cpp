@@ -98,12 +98,22 @@ std::optional<MaterialDef> parseMaterial(std::string_view text, const std::strin
       if (!numbers(v, 3, 3, c) || c[0] < 0.f || c[1] < 0.f || c[2] < 0.f)
         return fail("\"emissive\" must be [r, g, b], 0 or more (linear light; above 1 glows)");
       def.emissive = {c[0], c[1], c[2]};
+    } else if (key == "specular") {
+      if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > 1)
+        return fail("\"specular\" must be a number from 0 (matte) to 1 (a bright highlight)");
+      def.specular = v.get<float>();
+    } else if (key == "shininess") {
+      if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 1 || v.get<double>() > 512)
+        return fail("\"shininess\" must be a number from 1 (broad) to 512 (a pin-point highlight)");
+      def.shininess = v.get<float>();
     } else if (key == "transparent") {
       if (!v.is_boolean()) return fail("\"transparent\" must be true or false");
       def.transparent = v.get<bool>();
     } else {
-      return fail("unknown key \"" + key +
-                  "\" (a material has color, texture, mainTextureOffset, mainTextureScale, emissive, transparent)");
+      return fail(
+          "unknown key \"" + key +
+          "\" (a material has color, texture, mainTextureOffset, mainTextureScale, emissive, specular, shininess, "
+          "transparent)");
     }
   }
   return def;

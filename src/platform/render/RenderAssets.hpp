@@ -7,7 +7,8 @@
 // A material file:
 //   {"color": [0.8, 0.3, 0.1], "texture": "textures/grid.png",
 //    "mainTextureOffset": [0, 0], "mainTextureScale": [4, 4],
-//    "emissive": [2.5, 0.8, 0.2], "transparent": false}
+//    "emissive": [2.5, 0.8, 0.2], "specular": 0.2, "shininess": 32,
+//    "transparent": false}
 // Every key is optional; the defaults are MaterialDef's.
 
 #include <optional>

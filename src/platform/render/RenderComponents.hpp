@@ -5,7 +5,8 @@ namespace vl {
 
 class Assets;
 
-/// Registers MeshRenderer, Light, DownsamplingEffect and PostProcessingEffect.
+/// Registers Camera, MeshRenderer, Light, DownsamplingEffect, PostProcessingEffect,
+/// ParticleEmitter and ScreenTintEffect.
 void registerRenderComponents();
 
 }  // namespace vl

@@ -4,11 +4,14 @@
 
 #include "platform/render/Camera.hpp"
 #include "platform/render/DownsamplingEffect.hpp"
+#include "platform/render/Environment.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/ScreenTintEffect.hpp"
 
 namespace vl {
 
@@ -45,33 +48,53 @@ void RenderSystem::setRenderer(Renderer* renderer) {
   ++epoch_;
 }
 
-void RenderSystem::add(MeshRenderer& m) {
-  if (m.listIndex_ >= 0) return;
-  m.listIndex_ = int(renderers_.size());
-  renderers_.push_back(&m);
+// Lists whose order does not matter (the renderer sorts what they draw):
+// the last item fills the hole. Each item keeps its own index.
+template <class T>
+void RenderSystem::addUnordered(std::vector<T*>& list, T& item) {
+  if (item.listIndex_ >= 0) return;
+  item.listIndex_ = int(list.size());
+  list.push_back(&item);
 }
 
-void RenderSystem::remove(MeshRenderer& m) {
-  if (m.listIndex_ < 0) return;
-  // Drawing order does not matter (the renderer sorts), so the last one fills the hole.
-  MeshRenderer* last = renderers_.back();
-  renderers_[std::size_t(m.listIndex_)] = last;
-  last->listIndex_ = m.listIndex_;
-  renderers_.pop_back();
-  m.listIndex_ = -1;
+template <class T>
+void RenderSystem::removeUnordered(std::vector<T*>& list, T& item) {
+  if (item.listIndex_ < 0) return;
+  T* last = list.back();
+  list[std::size_t(item.listIndex_)] = last;
+  last->listIndex_ = item.listIndex_;
+  list.pop_back();
+  item.listIndex_ = -1;
 }
 
-void RenderSystem::add(Light& l) {
-  // Lights keep the order they were shown in: the first one is drawn.
-  if (l.listIndex_ >= 0) return;
-  l.listIndex_ = 0;
-  lights_.push_back(&l);
+// Lists that keep the order their items were shown in: the first one is drawn.
+template <class T>
+void RenderSystem::addOrdered(std::vector<T*>& list, T& item) {
+  if (item.listIndex_ >= 0) return;
+  item.listIndex_ = 0;
+  list.push_back(&item);
 }
 
-void RenderSystem::remove(Light& l) {
-  if (l.listIndex_ < 0) return;
-  lights_.erase(std::remove(lights_.begin(), lights_.end(), &l), lights_.end());
-  l.listIndex_ = -1;
+template <class T>
+void RenderSystem::removeOrdered(std::vector<T*>& list, T& item) {
+  if (item.listIndex_ < 0) return;
+  list.erase(std::remove(list.begin(), list.end(), &item), list.end());
+  item.listIndex_ = -1;
+}
+
+void RenderSystem::add(MeshRenderer& m) { addUnordered(renderers_, m); }
+void RenderSystem::remove(MeshRenderer& m) { removeUnordered(renderers_, m); }
+void RenderSystem::add(ParticleEmitter& e) { addUnordered(emitters_, e); }
+void RenderSystem::remove(ParticleEmitter& e) { removeUnordered(emitters_, e); }
+void RenderSystem::add(Light& l) { addOrdered(lights_, l); }
+void RenderSystem::remove(Light& l) { removeOrdered(lights_, l); }
+void RenderSystem::add(ScreenTintEffect& t) { addOrdered(tints_, t); }
+void RenderSystem::remove(ScreenTintEffect& t) { removeOrdered(tints_, t); }
+void RenderSystem::add(Environment& e) { addOrdered(environments_, e); }
+void RenderSystem::remove(Environment& e) { removeOrdered(environments_, e); }
+
+void RenderSystem::collectParticles(std::vector<ParticleInstance>& out) const {
+  for (const ParticleEmitter* e : emitters_) e->pool().appendInstances(e->look(), out);
 }
 
 void RenderSystem::release(MeshRenderer& m) {
@@ -128,6 +151,15 @@ SceneView RenderSystem::view() {
     v.frame.drawSky = false;
   }
   if (!lights_.empty()) v.frame.light = lights_.front()->def();
+  if (!environments_.empty()) {
+    v.frame.sky = environments_.front()->sky();
+    v.frame.fog = environments_.front()->fogDef();
+  }
+  if (!tints_.empty()) {
+    const ScreenTintEffect& t = *tints_.front();
+    v.tintColor = {t.color.r, t.color.g, t.color.b};
+    v.tintStrength = t.strength;
+  }
   return v;
 }
 
@@ -189,6 +221,7 @@ void RenderSystem::lateFrame() {
   r->setShadowQuality(RenderSettings::shadowQuality);
   r->setPostProcessing(v.postProcessing);
   if (v.postProcessing) r->setPostProcess(v.post);
+  r->setScreenTint(v.tintColor, v.tintStrength);
   auto* downsampling = v.downsampling ? v.camera->object().getComponent<DownsamplingEffect>() : nullptr;
   if (downsampling)
     downsampling->drive(*r, v.frame.camera.position, v.frame.camera.rotation);
@@ -201,6 +234,9 @@ void RenderSystem::lateFrame() {
       prepare(*m, *r);
       r->submit(m->gpuMesh_, m->gpuMaterial_, m->object().localToWorld());
     }
+    particles_.clear();
+    collectParticles(particles_);
+    r->submitParticles(particles_);
   }
   r->endFrame();
   ++framesDrawn_;

@@ -2,8 +2,9 @@
 // Drawing of one scene. When the run has a renderer (the window loop sets
 // it; headless runs have none), every frame after the late calls the system
 // hands the renderer the drawing camera, the light, the camera's effects, the
-// global shadow quality and every shown mesh renderer, and draws the frame.
-// Without a renderer nothing at all happens.
+// screen tint, the global shadow quality, every shown mesh renderer and the
+// particles of every shown emitter, and draws the frame. Without a renderer
+// nothing at all is drawn (the emitters still simulate).
 //
 // The drawing camera is the first shown, enabled Camera tagged "MainCamera"
 // or "fppCamera", else the first shown, enabled one. Its object may carry a
@@ -21,9 +22,12 @@
 namespace vl {
 
 class Camera;
+class Environment;
 class Light;
 class MeshRenderer;
+class ParticleEmitter;
 class Renderer;
+class ScreenTintEffect;
 struct MaterialAsset;
 struct MeshAsset;
 
@@ -39,6 +43,9 @@ struct SceneView {
   bool postProcessing = false;
   /// Its settings (the defaults without one).
   PostProcessDef post{};
+  /// The first shown screen tint's colour (sRGB) and strength; 0 without one.
+  Vec3 tintColor{1.f};
+  float tintStrength = 0.f;
 };
 
 /// The drawing of one scene's mesh renderers.
@@ -63,6 +70,10 @@ class RenderSystem : public SceneSystem {
   SceneView view();
   /// Mesh renderers shown and enabled now.
   std::size_t rendererCount() const { return renderers_.size(); }
+  /// Particle emitters shown and enabled now.
+  std::size_t emitterCount() const { return emitters_.size(); }
+  /// Every live particle of the shown emitters as it would be drawn now.
+  void collectParticles(std::vector<ParticleInstance>& out) const;
 
   /// Draws the frame when there is a renderer.
   void lateFrame() override;
@@ -74,6 +85,12 @@ class RenderSystem : public SceneSystem {
   void release(MeshRenderer& renderer);
   void add(Light& light);
   void remove(Light& light);
+  void add(Environment& environment);
+  void remove(Environment& environment);
+  void add(ParticleEmitter& emitter);
+  void remove(ParticleEmitter& emitter);
+  void add(ScreenTintEffect& tint);
+  void remove(ScreenTintEffect& tint);
 
  private:
   struct SharedMaterial {
@@ -86,6 +103,14 @@ class RenderSystem : public SceneSystem {
     MeshId id;
   };
 
+  template <class T>
+  static void addUnordered(std::vector<T*>& list, T& item);
+  template <class T>
+  static void removeUnordered(std::vector<T*>& list, T& item);
+  template <class T>
+  static void addOrdered(std::vector<T*>& list, T& item);
+  template <class T>
+  static void removeOrdered(std::vector<T*>& list, T& item);
   Camera* findCamera() const;
   void forgetStaleCopies();
   void prepare(MeshRenderer& m, Renderer& r);
@@ -98,6 +123,10 @@ class RenderSystem : public SceneSystem {
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Light*> lights_;
+  std::vector<Environment*> environments_;
+  std::vector<ParticleEmitter*> emitters_;
+  std::vector<ScreenTintEffect*> tints_;
+  std::vector<ParticleInstance> particles_;  // this frame's, kept for its room
   Ref<Camera> camera_;
   bool cameraPreferred_ = false;
   double nextCameraSearch_ = 0;

@@ -48,9 +48,24 @@ struct MaterialDef {
   Vec2 mainTextureScale{1.f};
   /// Light the surface gives off itself, linear; above 1 glows (lava).
   Vec3 emissive{0.f};
+  /// Strength of the sun's highlight, 0 (matte, the default's lower end) to 1.
+  float specular = 0.2f;
+  /// How tight the highlight is: 8 broad (stone) … 128 small and sharp (metal).
+  float shininess = 32.f;
   /// Blend by the colour's (and texture's) alpha instead of drawing solid.
   /// Transparent surfaces are drawn after solid ones and cast no shadow.
   bool transparent = false;
+};
+
+/// One particle as it is drawn: a round, soft-edged sprite that faces the
+/// camera, unlit, blended over the scene by its opacity.
+struct ParticleInstance {
+  /// Centre, world space.
+  Vec3 position{0.f};
+  /// Width, metres.
+  float size = 0.f;
+  /// Colour (sRGB) and opacity.
+  Vec4 color{1.f};
 };
 
 /// The global shadow setting.
@@ -71,6 +86,21 @@ struct SkyDef {
   Vec3 ground{0.36f, 0.35f, 0.33f};
   /// Draw the sun's glow in the light's direction.
   bool sun = true;
+  /// Light bounced off the ground onto surfaces facing down, as a share of
+  /// the light's ambient, per channel.
+  Vec3 groundBounce{0.55f, 0.5f, 0.45f};
+};
+
+/// Distance fog: surfaces blend into its colour between start and end.
+struct FogDef {
+  /// Off draws every surface in its own colour however far.
+  bool on = false;
+  /// The fog's colour (sRGB), usually the sky's horizon.
+  Vec3 color{0.70f, 0.82f, 0.93f};
+  /// Metres from the camera where the fog begins.
+  float start = 40.f;
+  /// Metres from the camera where it hides everything (above start).
+  float end = 320.f;
 };
 
 /// The one directional light (the sun).
@@ -93,6 +123,8 @@ struct FrameDef {
   bool drawSky = true;
   /// The sky's colours.
   SkyDef sky{};
+  /// Distance fog (off by default).
+  FogDef fog{};
   /// Background when the sky is not drawn.
   Vec3 clearColor{0.f};
   /// The sun.
@@ -115,6 +147,8 @@ struct PostProcessDef {
   Vec3 gain{1.f};
   /// How much the corners darken, 0…1.
   float vignette = 0.3f;
+  /// Smooth the stair-steps of edges (a fast approximate anti-aliasing pass).
+  bool antialias = true;
 };
 
 /// Numbers of the last frame.
@@ -133,6 +167,8 @@ struct RenderStats {
   std::uint32_t culled = 0;
   /// Instanced calls of the view pass.
   std::uint32_t batches = 0;
+  /// Particles drawn (all of them in one instanced call).
+  std::uint32_t particles = 0;
   /// CPU time of endFrame (culling, sorting, uploads, GL calls), milliseconds.
   float cpuMs = 0.f;
   /// Time since the previous beginFrame, milliseconds.

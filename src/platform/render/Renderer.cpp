@@ -90,13 +90,16 @@ struct CachedTexture {
 // Uniform locations, looked up once when the programs are built.
 struct LitUniforms {
   GLint viewProjection, uvTransform, color, emissive, toLight, lightColor, skyAmbient, groundAmbient, shadows,
-      shadowMatrix, shadowTexel;
+      shadowMatrix, shadowTexel, cameraPosition, specular, fog, fogColor, fogRange;
 };
 struct SkyUniforms {
   GLint inverseViewProjection, cameraPosition, zenith, horizon, ground, sun, toLight, sunColor;
 };
 struct PostUniforms {
-  GLint post, exposure, lift, gamma, gain, saturation, contrast, vignette, aspect, tint;
+  GLint post, exposure, lift, gamma, gain, saturation, contrast, vignette, aspect, tint, antialias, sceneTexel;
+};
+struct ParticleUniforms {
+  GLint viewProjection, cameraRight, cameraUp;
 };
 
 constexpr GLuint kInstanceAttribute = 3;
@@ -111,8 +114,9 @@ struct Renderer::Impl {
   GlApi api = GlApi::Core33;
   bool allowHdr = true;
 
-  GlProgram lit, shadow, sky, post;
+  GlProgram lit, shadow, sky, post, particle;
   LitUniforms litU{};
+  ParticleUniforms particleU{};
   GLint shadowViewProjection = -1;
   SkyUniforms skyU{};
   PostUniforms postU{};
@@ -120,6 +124,9 @@ struct Renderer::Impl {
   GLuint emptyVao = 0;
   GLuint instanceBuffer = 0;
   std::size_t instanceCapacity = 0;
+  GLuint particleVao = 0, particleBuffer = 0;
+  std::size_t particleCapacity = 0;
+  std::vector<ParticleInstance> particles;
   GLuint whiteTexture = 0;
   // Bound to the shadow sampler while there is no shadow map, so it always
   // names a depth texture.
@@ -184,6 +191,7 @@ struct Renderer::Impl {
   void drawBatches(const std::vector<DrawBatch>& batches, std::size_t instanceBase, bool withMaterials);
   void setInstancePointer(std::size_t firstInstance);
   void drawStatsOverlay();
+  void drawParticles(const Mat4& viewProjection);
 };
 
 // Frees whatever was made, also when create() gave up half way.
@@ -203,10 +211,13 @@ Renderer::Impl::~Impl() {
   destroyColorTarget(scene);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+  if (particleVao) glDeleteVertexArrays(1, &particleVao);
+  if (particleBuffer) glDeleteBuffers(1, &particleBuffer);
   lit.destroy();
   shadow.destroy();
   sky.destroy();
   post.destroy();
+  particle.destroy();
 }
 
 bool Renderer::Impl::buildPrograms(std::string* error) {
@@ -214,11 +225,14 @@ bool Renderer::Impl::buildPrograms(std::string* error) {
   if (!shadow.build("shadow.vert", "shadow.frag", api, error)) return false;
   if (!sky.build("fullscreen.vert", "sky.frag", api, error)) return false;
   if (!post.build("fullscreen.vert", "post.frag", api, error)) return false;
+  if (!particle.build("particle.vert", "particle.frag", api, error)) return false;
 
   litU = {lit.location("uViewProjection"), lit.location("uUvTransform"),   lit.location("uColor"),
           lit.location("uEmissive"),       lit.location("uToLight"),       lit.location("uLightColor"),
           lit.location("uSkyAmbient"),     lit.location("uGroundAmbient"), lit.location("uShadows"),
-          lit.location("uShadowMatrix"),   lit.location("uShadowTexel")};
+          lit.location("uShadowMatrix"),   lit.location("uShadowTexel"),   lit.location("uCameraPosition"),
+          lit.location("uSpecular"),       lit.location("uFog"),           lit.location("uFogColor"),
+          lit.location("uFogRange")};
   lit.bindSampler("uTexture", kMaterialUnit);
   lit.bindSampler("uShadowMap", kShadowUnit);
   shadowViewProjection = shadow.location("uViewProjection");
@@ -230,11 +244,12 @@ bool Renderer::Impl::buildPrograms(std::string* error) {
           sky.location("uSun"),
           sky.location("uToLight"),
           sky.location("uSunColor")};
-  postU = {post.location("uPost"),     post.location("uExposure"), post.location("uLift"),
-           post.location("uGamma"),    post.location("uGain"),     post.location("uSaturation"),
-           post.location("uContrast"), post.location("uVignette"), post.location("uAspect"),
-           post.location("uTint")};
+  postU = {post.location("uPost"),     post.location("uExposure"),  post.location("uLift"),
+           post.location("uGamma"),    post.location("uGain"),      post.location("uSaturation"),
+           post.location("uContrast"), post.location("uVignette"),  post.location("uAspect"),
+           post.location("uTint"),     post.location("uAntialias"), post.location("uSceneTexel")};
   post.bindSampler("uScene", 0);
+  particleU = {particle.location("uViewProjection"), particle.location("uCameraRight"), particle.location("uCameraUp")};
   glUseProgram(0);
   return true;
 }
@@ -348,6 +363,7 @@ void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, std::siz
       Vec4 c(toLinear(Vec3(m.def.color)), m.def.color.w);
       glUniform4fv(litU.color, 1, glm::value_ptr(c));
       glUniform3fv(litU.emissive, 1, glm::value_ptr(m.def.emissive));
+      glUniform2f(litU.specular, std::clamp(m.def.specular, 0.f, 1.f), std::clamp(m.def.shininess, 1.f, 512.f));
       Vec4 uv(m.def.mainTextureScale, m.def.mainTextureOffset);
       glUniform4fv(litU.uvTransform, 1, glm::value_ptr(uv));
       GLuint tex =
@@ -370,6 +386,30 @@ void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, std::siz
   glFrontFace(GL_CW);
 }
 
+void Renderer::Impl::drawParticles(const Mat4& viewProjection) {
+  if (particles.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+  if (particles.size() > particleCapacity) particleCapacity = std::max(particles.size(), particleCapacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity * sizeof(ParticleInstance)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(particles.size() * sizeof(ParticleInstance)), particles.data());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(particle.id());
+  glUniformMatrix4fv(particleU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  const Vec3 right = frame.camera.rotation * Vec3(1, 0, 0), up = frame.camera.rotation * Vec3(0, 1, 0);
+  glUniform3fv(particleU.cameraRight, 1, glm::value_ptr(right));
+  glUniform3fv(particleU.cameraUp, 1, glm::value_ptr(up));
+  glBindVertexArray(particleVao);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(particles.size()));
+  ++stats.drawCalls;
+  stats.particles = std::uint32_t(particles.size());
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
 void Renderer::Impl::drawStatsOverlay() {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                  ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
@@ -383,6 +423,7 @@ void Renderer::Impl::drawStatsOverlay() {
     ImGui::Text("draw calls %u (shadow %u)", stats.drawCalls, stats.shadowDrawCalls);
     ImGui::Text("triangles %llu", static_cast<unsigned long long>(stats.triangles));
     ImGui::Text("items %u drawn, %u culled", stats.visible, stats.culled);
+    ImGui::Text("particles %u", stats.particles);
     ImGui::Text("scene %dx%d (scale %.2f)", stats.sceneWidth, stats.sceneHeight, renderScale);
   }
   ImGui::End();
@@ -398,6 +439,21 @@ std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererDef& de
   glGenBuffers(1, &impl->instanceBuffer);
   if (!impl->buildPrograms(error)) return nullptr;
   glGenVertexArrays(1, &impl->emptyVao);
+  // Particles: centre and width, then colour, one of each per instance.
+  glGenVertexArrays(1, &impl->particleVao);
+  glGenBuffers(1, &impl->particleBuffer);
+  glBindVertexArray(impl->particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, impl->particleBuffer);
+  static_assert(sizeof(ParticleInstance) == 8 * sizeof(float));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
+  glVertexAttribDivisor(0, 1);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+  glVertexAttribDivisor(1, 1);
+  glBindVertexArray(0);
 
   Image white{1, 1, {255, 255, 255, 255}};
   impl->whiteTexture = createTexture(white, false);
@@ -539,6 +595,7 @@ void Renderer::beginFrame(const FrameDef& frame) {
   r.stats.frameMs = frameMs;
   r.frame = frame;
   r.queue.clear();
+  r.particles.clear();
   r.inFrame = true;
   r.frameDrawn = false;
 }
@@ -550,6 +607,12 @@ void Renderer::submit(MeshId mesh, MaterialId material, const Mat4& world) {
   VL_CHECK(r.materials.holds(material.index, material.generation),
            "submit: material id is not valid (never made, or destroyed)");
   r.queue.add(mesh.index, material.index, world);
+}
+
+void Renderer::submitParticles(std::span<const ParticleInstance> particles) {
+  Impl& r = *impl_;
+  VL_CHECK(r.inFrame, "submitParticles belongs between beginFrame and endFrame");
+  r.particles.insert(r.particles.end(), particles.begin(), particles.end());
 }
 
 void Renderer::endFrame() {
@@ -656,13 +719,18 @@ void Renderer::endFrame() {
   glUniform3fv(r.litU.toLight, 1, glm::value_ptr(toLight));
   glUniform3fv(r.litU.lightColor, 1, glm::value_ptr(lightColor));
   Vec3 skyAmbient = toLinear(f.light.ambient);
-  // Light bounced off the ground is dimmer and warmer than the sky's.
-  Vec3 groundAmbient = skyAmbient * Vec3(0.55f, 0.5f, 0.45f);
+  // Light bounced off the ground is dimmer (and usually warmer) than the sky's.
+  Vec3 groundAmbient = skyAmbient * toLinear(f.sky.groundBounce);
   glUniform3fv(r.litU.skyAmbient, 1, glm::value_ptr(skyAmbient));
   glUniform3fv(r.litU.groundAmbient, 1, glm::value_ptr(groundAmbient));
   glUniform1i(r.litU.shadows, shadowPass ? 1 : 0);
   glUniformMatrix4fv(r.litU.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
   glUniform1f(r.litU.shadowTexel, shadowTexel);
+  glUniform3fv(r.litU.cameraPosition, 1, glm::value_ptr(f.camera.position));
+  glUniform1i(r.litU.fog, f.fog.on ? 1 : 0);
+  Vec3 fogColor = toLinear(f.fog.color);
+  glUniform3fv(r.litU.fogColor, 1, glm::value_ptr(fogColor));
+  glUniform2f(r.litU.fogRange, f.fog.start, std::max(f.fog.end, f.fog.start + 0.001f));
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowPass ? r.shadowMap.depth : r.dummyShadow.depth);
   r.drawBatches(r.viewBatches.opaque, 0, true);
@@ -674,6 +742,7 @@ void Renderer::endFrame() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  r.drawParticles(viewProjection);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawable.width, drawable.height);
@@ -692,6 +761,8 @@ void Renderer::endFrame() {
   glUniform1f(r.postU.vignette, std::clamp(p.vignette, 0.f, 1.f));
   glUniform1f(r.postU.aspect, aspect);
   glUniform4f(r.postU.tint, r.tintColor.x, r.tintColor.y, r.tintColor.z, r.tintStrength);
+  glUniform1i(r.postU.antialias, r.postOn && p.antialias ? 1 : 0);
+  glUniform2f(r.postU.sceneTexel, 1.f / float(sceneW), 1.f / float(sceneH));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, r.scene.color);
   glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,10 @@ class Renderer {
   void beginFrame(const FrameDef& frame);
   /// Queues one mesh with one material at a world transform.
   void submit(MeshId mesh, MaterialId material, const Mat4& world);
+  /// Queues particles (copied). All of a frame's particles are drawn in one
+  /// instanced call after the transparent surfaces, blended, not culled and
+  /// not sorted, tested against the scene's depth without writing it.
+  void submitParticles(std::span<const ParticleInstance> particles);
   /// Draws the frame into the window's back buffer.
   void endFrame();
   const RenderStats& stats() const;

@@ -28,9 +28,9 @@ ImU32 toU32(Color c, float alpha = 1.f, float shade = 1.f) {
 }
 
 // A polygon of the rectangle's unit square (x right, y down), fanned from its
-// first point; with a texture its points are also its coordinates in it.
-void fillPolygon(ImDrawList& dl, const ScreenRect& rect, const std::vector<Vec2>& shape, ImU32 color,
-                 std::uintptr_t texture) {
+// first point; with a texture the image's material maps its points into it.
+void fillPolygon(ImDrawList& dl, const ScreenRect& rect, const UiImage& image, ImU32 color, std::uintptr_t texture) {
+  const std::vector<Vec2> shape = image.fillShape();
   if (shape.size() < 3) return;
   if (texture) dl.PushTextureID(reinterpret_cast<ImTextureID>(texture));
   const ImVec2 white = ImGui::GetFontTexUvWhitePixel();
@@ -38,7 +38,8 @@ void fillPolygon(ImDrawList& dl, const ScreenRect& rect, const std::vector<Vec2>
   const int n = int(shape.size());
   dl.PrimReserve((n - 2) * 3, n);
   const ImDrawIdx base = ImDrawIdx(dl._VtxCurrentIdx);
-  for (Vec2 p : shape) dl.PrimWriteVtx(im(rect.min + p * size), texture ? im(p) : white, color);
+  for (Vec2 p : shape)
+    dl.PrimWriteVtx(im(rect.min + p * size), texture ? im(image.textureCoordinate(p)) : white, color);
   for (int i = 1; i + 1 < n; ++i) {
     dl.PrimWriteIdx(base);
     dl.PrimWriteIdx(ImDrawIdx(base + i));
@@ -143,7 +144,7 @@ void UiSystem::draw() {
         else if (b->pressCount() > 0)
           shade = 0.75f;
       }
-      fillPolygon(dl, n.rect, n.image->fillShape(), toU32(n.image->color, alpha, shade), textureFor(n.image->texture));
+      fillPolygon(dl, n.rect, *n.image, toU32(n.image->color, alpha, shade), textureFor(n.image->texture));
     }
     if (auto* s = dynamic_cast<Slider*>(n.ownControl)) drawSlider(dl, *s, n.rect);
     if (auto* t = dynamic_cast<Toggle*>(n.ownControl)) drawToggle(dl, *t, n.rect);

@@ -82,6 +82,14 @@ std::vector<Vec2> UiImage::fillShape() const {
   return {};
 }
 
+Vec2 UiImage::textureCoordinate(Vec2 p) const {
+  // Interface textures have their top row at v = 0; the material's offset
+  // and tiling count v from the bottom, as on surfaces.
+  const float u = p.x * mainTextureScale.x + mainTextureOffset_.x;
+  const float v = (1.f - p.y) * mainTextureScale.y + mainTextureOffset_.y;
+  return {u, 1.f - v};
+}
+
 void UiImage::awake() {
   fillMethod_ = parseUiName(*this, "fillMethod", fillMethodName_, kFillMethods, FillMethod::None);
   // A scene value out of range would draw past the image's own rectangle.
@@ -96,6 +104,8 @@ void UiImage::reflect(TypeBuilder<UiImage>& t) {
       .field("fillAmount", &UiImage::fillAmount_)
       .field("fillOrigin", &UiImage::fillOrigin)
       .field("fillClockwise", &UiImage::fillClockwise)
+      .field("mainTextureScale", &UiImage::mainTextureScale)
+      .field("mainTextureOffset", &UiImage::mainTextureOffset_)
       .op("SetFillAmount", &UiImage::SetFillAmount);
 }
 

@@ -32,6 +32,19 @@ class UiImage : public Component {
   int fillOrigin = 0;
   /// Radial fill turns clockwise on screen; default on.
   bool fillClockwise = true;
+  /// The image material's main texture ("_MainTex") tiling: how many times
+  /// the texture fits across the image; default (1, 1).
+  Vec2 mainTextureScale{1, 1};
+
+  /// The image material's main texture ("_MainTex") offset, in whole
+  /// textures, with v up as on surfaces: a texture coordinate is
+  /// uv × mainTextureScale + offset, and the texture repeats, so (0, 0.5)
+  /// shows it shifted by half its height. Scrolling backgrounds set it every frame.
+  Vec2 mainTextureOffset() const { return mainTextureOffset_; }
+  void setMainTextureOffset(Vec2 offset) { mainTextureOffset_ = offset; }
+  /// Where a point of the rectangle's unit square (x right, y down) samples
+  /// the texture, in the interface's texture coordinates (v down).
+  Vec2 textureCoordinate(Vec2 unitPoint) const;
 
   /// Fill method; the scene names it "None" (default), "Horizontal", "Vertical" or "Radial".
   FillMethod fillMethod() const { return fillMethod_; }
@@ -54,6 +67,7 @@ class UiImage : public Component {
   std::string fillMethodName_ = "None";
   FillMethod fillMethod_ = FillMethod::None;
   float fillAmount_ = 1.f;
+  Vec2 mainTextureOffset_{0, 0};
 };
 
 }  // namespace vl

@@ -93,13 +93,14 @@ class Screenshot : public ::testing::Test {
 
   // The RenderTest scene drawn by the window loop with the global shadow
   // quality and the camera's post-processing effect as asked.
-  Image shoot(const std::string& name, bool shadows, bool post) {
+  Image shoot(const std::string& name, bool shadows, bool post, bool antialias = true) {
     Engine engine(test::GameWorld::def());
     EXPECT_TRUE(engine.scenes().loadNow("RenderTest"));
     Object* camera = engine.scene()->findWithTag("MainCamera");
     EXPECT_NE(camera, nullptr);
     if (!camera) return {};
     camera->getComponent<PostProcessingEffect>()->setEnabled(post);
+    camera->getComponent<PostProcessingEffect>()->antialias = antialias;
     RenderSettings::shadowQuality = shadows ? ShadowQuality::Hard : ShadowQuality::None;
     const fs::path png = fs::path("screenshots") / (name + ".png");
     EXPECT_EQ(runWindow(options(png), engine), 0);
@@ -157,8 +158,10 @@ TEST_F(Screenshot, TheTestLevelShowsSkyGroundAndTheInPlayInterface) {
 }
 
 TEST_F(Screenshot, ShadowsAndPostProcessingChangeThePicture) {
-  Image base = shoot("RenderTest_shadows_post", true, true);
-  Image noShadows = shoot("RenderTest_no_shadows", false, true);
+  // Edge smoothing blends across shadow borders too; it is left out here so
+  // that the two pictures differ by the shadows alone.
+  Image base = shoot("RenderTest_shadows_post", true, true, false);
+  Image noShadows = shoot("RenderTest_no_shadows", false, true, false);
   Image noPost = shoot("RenderTest_no_post", true, false);
   ASSERT_EQ(base.width, kWidth);
 

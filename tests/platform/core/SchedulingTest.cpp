@@ -124,6 +124,32 @@ TEST_F(Routines, DelayedCallsWaitScaledTimeAndNeverRunInTheSameFrame) {
   EXPECT_EQ(n->calls, 2);
 }
 
+TEST_F(Routines, DelaysOfWholeFramesFallDueOnTheirFrame) {
+  // Float delays are a hair off their decimal value, and the game clock is a
+  // sum of frame times: neither may push a call or a wait to the next frame.
+  struct Case {
+    double frame;
+    float seconds;
+    int frames;
+  };
+  const Case cases[] = {
+      {0.02, 0.3f, 15}, {0.02, 1.4f, 70}, {0.02, 1.5f, 75}, {1.0 / 60, 0.1f, 6}, {1.0 / 60, 2.f, 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.frame << " s a frame");
+    w.frames(7, c.frame);  // the clock no longer a round number
+    n->calls = n->finished = 0;
+    n->wait = c.seconds;
+    n->invoke("Ping", c.seconds);
+    n->startRoutine("Show");
+    w.frames(c.frames - 1, c.frame);
+    EXPECT_EQ(n->calls, 0);
+    EXPECT_EQ(n->finished, 0);
+    w.frames(1, c.frame);
+    EXPECT_EQ(n->calls, 1);
+    EXPECT_EQ(n->finished, 1);
+  }
+}
+
 TEST_F(Routines, FixedStepsPerFrameFollowTheTimeScaleAndStepLength) {
   struct Case {
     float scale, fixed;

@@ -111,9 +111,9 @@ TEST_F(InputTest, DefaultButtonBindings) {
     Key key;
   };
   const Case cases[] = {
-      {"Jump", Key::Space},    {"Crouch", Key::C},           {"Crouch", Key::LeftCtrl}, {"Sprint", Key::LeftShift},
-      {"Cancel", Key::Escape}, {"Pause", Key::Escape},       {"Horizontal", Key::A},    {"Horizontal", Key::RightArrow},
-      {"Vertical", Key::W},    {"Vertical", Key::DownArrow},
+      {"Jump", Key::Space},         {"Crouch", Key::C},     {"Crouch", Key::LeftCtrl},       {"Cancel", Key::Escape},
+      {"Pause", Key::Escape},       {"Horizontal", Key::A}, {"Horizontal", Key::RightArrow}, {"Vertical", Key::W},
+      {"Vertical", Key::DownArrow},
   };
   std::uint64_t f = 1;
   for (const Case& c : cases) {
@@ -163,9 +163,9 @@ TEST_F(InputTest, LookAxesFromMouseAndRightStick) {
   InputName mx = in.name("Mouse X"), my = in.name("Mouse Y");
   frame(1);
   in.addMouseDelta(6.f, 4.f);
-  in.addMouseDelta(4.f, -24.f);  // movements add up over the frame
-  EXPECT_FLOAT_EQ(in.axis(mx), 1.f);
-  EXPECT_FLOAT_EQ(in.axis(my), 2.f);  // moved up on the screen
+  in.addMouseDelta(4.f, -24.f);        // movements add up over the frame
+  EXPECT_FLOAT_EQ(in.axis(mx), 3.5f);  // 0.35 a pixel
+  EXPECT_FLOAT_EQ(in.axis(my), 7.f);   // moved up on the screen
   frame(2, 0.5f);
   EXPECT_FLOAT_EQ(in.axis(mx), 0.f);
   in.setGamepadAxis(PadAxis::RightX, 1.f);

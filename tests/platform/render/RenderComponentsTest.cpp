@@ -9,6 +9,7 @@
 #include "ExpectVec.hpp"
 #include "RenderSceneSupport.hpp"
 #include "platform/render/DownsamplingEffect.hpp"
+#include "platform/render/Environment.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
@@ -20,7 +21,8 @@ TEST(MaterialFile, ReadsEveryKeyAndLeavesTheRestAtTheirDefaults) {
   Assets assets(VL_TEST_ASSETS);
   std::string error;
   auto full = parseMaterial(R"({"color": "#ff800040", "texture": "textures/grid.png", "mainTextureOffset": [0, 0.5],
-                                "mainTextureScale": [4, 2], "emissive": [2.5, 0.8, 0.2], "transparent": true})",
+                                "mainTextureScale": [4, 2], "emissive": [2.5, 0.8, 0.2], "specular": 0.6, "shininess": 96,
+                                "transparent": true})",
                             "full.json", &assets, &error);
   ASSERT_TRUE(full) << error;
   EXPECT_NEAR(full->color.y, 128.f / 255.f, 1e-6f);
@@ -29,6 +31,8 @@ TEST(MaterialFile, ReadsEveryKeyAndLeavesTheRestAtTheirDefaults) {
   EXPECT_EQ(full->mainTextureOffset, Vec2(0.f, 0.5f));
   EXPECT_EQ(full->mainTextureScale, Vec2(4.f, 2.f));
   EXPECT_EQ(full->emissive, Vec3(2.5f, 0.8f, 0.2f));
+  EXPECT_EQ(full->specular, 0.6f);
+  EXPECT_EQ(full->shininess, 96.f);
   EXPECT_TRUE(full->transparent);
 
   auto plain = parseMaterial(R"({"color": [0.2, 0.4, 0.6]})", "plain.json", &assets, &error);
@@ -52,7 +56,9 @@ TEST(MaterialFile, BadDataIsRefusedWithTheFileAndTheKey) {
       {R"({"mainTextureOffset": [1, 2, 3]})", "\"mainTextureOffset\" must be [x, y]"},
       {R"({"emissive": [-1, 0, 0]})", "\"emissive\" must be [r, g, b], 0 or more"},
       {R"({"transparent": 1})", "\"transparent\" must be true or false"},
-      {R"({"shininess": 3})", "unknown key \"shininess\""},
+      {R"({"roughness": 3})", "unknown key \"roughness\""},
+      {R"({"specular": 1.5})", "\"specular\" must be a number from 0"},
+      {R"({"shininess": 0})", "\"shininess\" must be a number from 1"},
       {R"([1, 2])", "a material file holds one JSON object"},
       {R"({"color": [1,)", "not valid JSON"},
   };
@@ -247,6 +253,36 @@ TEST(DownsamplingEffect, SceneValuesAndSettersStayWithinRangeAndTheHeldValueIsIg
   EXPECT_TRUE(d->setMovingRenderScale(0.f));
   EXPECT_EQ(d->movingRenderScale, 0.1f);
   EXPECT_FALSE(d->setMovingRenderScale(0.05f)) << "equal to the held value once limited";
+}
+
+TEST(Environment, TheFirstShownOneGivesTheSkyAndTheFog) {
+  RenderScene w;
+  SceneView none = w.renderSystem().view();
+  EXPECT_FALSE(none.frame.fog.on) << "no environment: the default sky and no fog";
+
+  Environment *dusk = nullptr, *noon = nullptr;
+  w.build("Dusk", {}, {}, [&](Object& o) {
+    dusk = o.addComponent<Environment>();
+    dusk->horizon = {0.9f, 0.5f, 0.3f, 1.f};
+    dusk->fogStart = 10;
+    dusk->fogEnd = 60;
+  });
+  w.build("Noon", {}, {}, [&](Object& o) { noon = o.addComponent<Environment>(); });
+  SceneView v = w.renderSystem().view();
+  EXPECT_EQ(v.frame.sky.horizon, Vec3(0.9f, 0.5f, 0.3f));
+  EXPECT_TRUE(v.frame.fog.on);
+  EXPECT_EQ(v.frame.fog.color, Vec3(0.9f, 0.5f, 0.3f)) << "the fog takes the horizon's colour by default";
+  EXPECT_EQ(v.frame.fog.start, 10.f);
+  EXPECT_EQ(v.frame.fog.end, 60.f);
+
+  dusk->fogColor = {0.1f, 0.1f, 0.2f, 1.f};
+  EXPECT_EQ(w.renderSystem().view().frame.fog.color, Vec3(0.1f, 0.1f, 0.2f));
+  dusk->fogEnd = 10;  // ends where it starts
+  EXPECT_FALSE(w.renderSystem().view().frame.fog.on) << "a fog with no depth is off, never a wall";
+
+  dusk->setEnabled(false);
+  EXPECT_EQ(w.renderSystem().view().frame.sky.horizon, Vec3(0.70f, 0.82f, 0.93f)) << "the next one takes over";
+  (void)noon;
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "platform/render/DownsamplingEffect.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
 #include "platform/render/RenderSettings.hpp"
+#include "platform/render/ScreenTintEffect.hpp"
 
 namespace vl::test {
 namespace {
@@ -153,6 +155,62 @@ TEST_F(RenderSystemTest, TheCameraEffectsAndTheGlobalShadowQualityReachTheRender
   EXPECT_FALSE(renderer->postProcessing());
   EXPECT_EQ(renderer->stats().sceneWidth, kWidth) << "without the effect the scene is drawn at full size";
   EXPECT_GT(none.difference(plain), 2.0);
+}
+
+// Two emitters, one call: the particles show as bright spots where they are,
+// and hiding an emitter takes its particles out of the picture.
+TEST_F(RenderSystemTest, EveryEmittersParticlesAreDrawnInOneCall) {
+  RenderScene w;
+  standardObjects(w);
+  Picture empty = frame(w);
+  const std::uint32_t callsWithout = renderer->stats().drawCalls;
+  auto emitter = [&](const std::string& name, Vec3 at, Color c) {
+    ParticleEmitter* e = nullptr;
+    w.build(name, at, {}, [&](Object& o) {
+      e = o.addComponent<ParticleEmitter>();
+      e->burst = 30;
+      e->rate = 0;
+      e->speed = 0;
+      e->lifetime = 10;
+      e->startSize = e->endSize = 0.4f;
+      e->startColor = e->endColor = c;
+    });
+    return e;
+  };
+  const Vec3 left{-1.5f, 1.f, 0.f}, right{1.5f, 1.f, 0.f};
+  emitter("Green", left, {0.1f, 1.f, 0.1f, 1.f});
+  ParticleEmitter* magenta = emitter("Magenta", right, {1.f, 0.1f, 1.f, 1.f});
+  Picture both = frame(w);
+  save(both, "render_system_particles");
+  EXPECT_EQ(renderer->stats().particles, 60u);
+  EXPECT_EQ(renderer->stats().drawCalls, callsWithout + 1);
+  const Vec3 g = patchAt(both, left), m = patchAt(both, right);
+  EXPECT_GT(g.y, g.x + 80.f) << "green spot on the left";
+  EXPECT_GT(m.x, m.y + 80.f) << "magenta spot on the right";
+
+  magenta->object().setActive(false);
+  Picture one = frame(w);
+  EXPECT_EQ(renderer->stats().particles, 30u);
+  EXPECT_LT(differenceAt(empty, one, right), 1.0);
+}
+
+TEST_F(RenderSystemTest, AShownScreenTintRecoloursThePicture) {
+  RenderScene w;
+  standardObjects(w);
+  Object* effect = w.build("SlowMotionEffect", {}, {}, [](Object& o) {
+    auto* t = o.addComponent<ScreenTintEffect>();
+    t->color = {0.2f, 0.4f, 1.f, 1.f};
+    t->strength = 0.8f;
+  });
+  effect->setActive(false);
+  Picture plain = frame(w);
+  EXPECT_EQ(w.renderSystem().view().tintStrength, 0.f);
+  effect->setActive(true);
+  EXPECT_FLOAT_EQ(w.renderSystem().view().tintStrength, 0.8f);
+  Picture tinted = frame(w);
+  save(tinted, "render_system_tint");
+  const Vec3 before = plain.mean(0, kHeight - 8, kWidth, kHeight), after = tinted.mean(0, kHeight - 8, kWidth, kHeight);
+  EXPECT_GT(after.z - after.x, before.z - before.x + 40.f) << "the grey ground turned blue";
 }
 
 TEST_F(RenderSystemTest, CopiesMadeForARendererThatWentAreNeverUsed) {

@@ -88,6 +88,43 @@ TEST_F(RendererTest, PostProcessingChangesThePicture) {
   EXPECT_LT(cornerToCentre(on), cornerToCentre(off) - 0.05f);
 }
 
+TEST_F(RendererTest, FogBlendsFarSurfacesIntoItsColour) {
+  FrameDef f = standardFrame();
+  renderer->setPostProcessing(false);
+  Picture clear = draw(f, [&] { submitStandardScene(); });
+  f.fog = {.on = true, .color = {1.f, 0.f, 1.f}, .start = 4.f, .end = 30.f};
+  Picture foggy = draw(f, [&] { submitStandardScene(); });
+  save(foggy, "fog");
+  // The box, 6 m away, is barely touched; the ground near the horizon is
+  // swallowed by the magenta fog.
+  Vec3 boxClear = patch(clear, toPixel(f, {0.f, 0.5f, -0.5f})), boxFoggy = patch(foggy, toPixel(f, {0.f, 0.5f, -0.5f}));
+  EXPECT_LT(glm::length(boxFoggy - boxClear), 40.f);
+  Vec3 far = patch(foggy, toPixel(f, {0.f, 0.f, 36.f}));
+  EXPECT_GT(far.x, 240.f);
+  EXPECT_LT(far.y, 20.f);
+  EXPECT_GT(far.z, 240.f);
+}
+
+TEST_F(RendererTest, EdgeSmoothingSoftensEdgesAndLeavesFlatAreas) {
+  FrameDef f = standardFrame();
+  renderer->setPostProcessing(true);
+  PostProcessDef post;
+  post.vignette = 0;
+  post.antialias = false;
+  renderer->setPostProcess(post);
+  Picture hard = draw(f, [&] { submitStandardScene(); });
+  post.antialias = true;
+  renderer->setPostProcess(post);
+  Picture smooth = draw(f, [&] { submitStandardScene(); });
+  save(smooth, "antialias");
+  int changed = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) changed += glm::length(smooth.at(x, y) - hard.at(x, y)) > 6.f;
+  EXPECT_GT(changed, 40) << "the box's outline is smoothed";
+  EXPECT_LT(changed, kWidth * kHeight / 20) << "only edges change, never the flat sky or ground";
+  EXPECT_NEAR(luminance(smooth.mean(0, 0, kWidth, 8)), luminance(hard.mean(0, 0, kWidth, 8)), 1.f);
+}
+
 TEST_F(RendererTest, ALowRenderScaleDrawsBlocks) {
   FrameDef f = standardFrame();
   renderer->setPostProcessing(false);

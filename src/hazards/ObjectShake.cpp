@@ -1,0 +1,56 @@
+#include "hazards/ObjectShake.hpp"
+
+#include "hazards/SceneDataError.hpp"
+#include "platform/app_services/Random.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/engine/Engine.hpp"
+
+namespace vl {
+
+void ObjectShake::start() {
+  if (SoundSource) return;
+  logSceneDataError(*this, "SoundSource", "needs an audio source; the object does not shake");
+  idle_ = true;
+}
+
+void ObjectShake::GetShake() {
+  if (temp_shake_intensity > 0 || idle_ || !SoundSource) return;
+  SoundSource->setClip(ShakeSound);
+  SoundSource->play();
+  originPosition = object().localPosition();
+  originRotation = object().localRotation();
+  temp_shake_intensity = shake_intensity;
+}
+
+void ObjectShake::update() {
+  if (temp_shake_intensity <= 0) return;
+  const float s = temp_shake_intensity;
+  Random& random = engine().random();
+  object().setLocalPosition(originPosition + random.insideUnitSphere() * s);
+  // Drawn one after the other: the order of the draws is part of the run.
+  const float r1 = random.range(-s, s);
+  const float r2 = random.range(-s, s);
+  const float r3 = random.range(-s, s);
+  const float r4 = random.range(-s, s);
+  Quat q = originRotation;
+  q.x += 0.2f * r1;
+  q.y += 0.2f * r2;
+  q.z += 0.2f * r3;
+  q.w += 0.2f * r4;
+  object().setLocalRotation(q);  // normalised there
+  temp_shake_intensity -= shake_decay;
+}
+
+void ObjectShake::reflect(TypeBuilder<ObjectShake>& t) {
+  t.field("shake_intensity", &ObjectShake::shake_intensity)
+      .field("shake_decay", &ObjectShake::shake_decay)
+      .state("temp_shake_intensity", &ObjectShake::temp_shake_intensity)
+      .state("originPosition", &ObjectShake::originPosition)
+      .state("originRotation", &ObjectShake::originRotation)
+      .field("SoundSource", &ObjectShake::SoundSource)
+      .required()
+      .field("ShakeSound", &ObjectShake::ShakeSound)
+      .op("GetShake", &ObjectShake::GetShake);
+}
+
+}  // namespace vl

@@ -1,0 +1,7 @@
+#include "hazards/PEDestoryTimed.hpp"
+
+namespace vl {
+
+void PEDestoryTimed::start() {}
+
+}  // namespace vl

@@ -1,0 +1,29 @@
+#include "hazards/SoundTrigger.hpp"
+
+#include "hazards/SceneDataError.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/log.hpp"
+
+namespace vl {
+
+void SoundTrigger::onTriggerEnter(Component& other) {
+  if (!other.object().compareTag("Player")) return;
+  log().info("JUMP");
+  AudioSource* source = SoundSource.get();
+  if (!source) {
+    if (!reported_) logSceneDataError(*this, "SoundSource", "needs an audio source; the bounce is silent");
+    reported_ = true;
+    return;
+  }
+  source->stop();
+  source->setClip(TrampolineSound);
+  source->play();
+}
+
+void SoundTrigger::reflect(TypeBuilder<SoundTrigger>& t) {
+  t.field("SoundSource", &SoundTrigger::SoundSource)
+      .required()
+      .field("TrampolineSound", &SoundTrigger::TrampolineSound);
+}
+
+}  // namespace vl

@@ -1,0 +1,20 @@
+#include "hazards/ignoreAudioListenerSource.hpp"
+
+#include "hazards/SceneDataError.hpp"
+#include "platform/audio/AudioSource.hpp"
+
+namespace vl {
+
+void ignoreAudioListenerSource::start() {
+  asource = getComponent<AudioSource>();
+  if (AudioSource* source = asource.get())
+    source->ignoreListenerPause = true;
+  else
+    logSceneDataError(*this, "asource", "needs an AudioSource on the same object");
+}
+
+void ignoreAudioListenerSource::reflect(TypeBuilder<ignoreAudioListenerSource>& t) {
+  t.needs<AudioSource>().state("asource", &ignoreAudioListenerSource::asource);
+}
+
+}  // namespace vl

@@ -1,0 +1,27 @@
+#include "levelflow/CollectTrigger.hpp"
+
+#include "levelflow/GameMode_statistics.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/log.hpp"
+
+namespace vl {
+
+void CollectTrigger::onTriggerEnter(Component& other) {
+  if (!other.object().compareTag("Player") || collected) return;
+  collected = true;
+  if (GameMode_statistics* stats = gmStats.get())
+    stats->SetCounterCollectObject();
+  else
+    log().error("CollectTrigger on '" + object().name() +
+                "': gmStats is not set; point it at the level's GameMode_statistics");
+  if (AudioSource* sound = collectSound.get()) sound->play();
+  object().setActive(false);
+}
+
+void CollectTrigger::reflect(TypeBuilder<CollectTrigger>& t) {
+  t.field("gmStats", &CollectTrigger::gmStats)
+      .field("collectSound", &CollectTrigger::collectSound)
+      .state("collected", &CollectTrigger::collected);
+}
+
+}  // namespace vl
