@@ -53,9 +53,8 @@ void writeFile(const fs::path& file, std::string_view bytes) {
 // preference store's flushes cost nothing, else in the temp folder.
 fs::path scratchFolder(const char* prefix) {
   std::error_code ec;
-  const fs::path parent = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
+  const fs::path parent = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                                            : fs::temp_directory_path();
   std::string pattern = (parent / (std::string(prefix) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
   return pattern;
@@ -291,9 +290,10 @@ bool templateTarget(std::string_view bytes) {
     Scene& scene = w.emptyScene();
     if (!w.load(scene, "scenes/fuzz-template.json")) std::abort();
     played = unlessRefused([&] {
-      Object* first = instantiate(scene, *templ, Vec3(0, 1, 0), identityQuat());
-      instantiate(scene, *templ, Vec3(2, 1, 0), identityQuat(), first);
-    }) && w.frames(3);
+               Object* first = instantiate(scene, *templ, Vec3(0, 1, 0), identityQuat());
+               instantiate(scene, *templ, Vec3(2, 1, 0), identityQuat(), first);
+             }) &&
+             w.frames(3);
   }
   w.finish();
   return played;
@@ -326,7 +326,14 @@ bool mixerTarget(std::string_view bytes) {
   const AudioMixerLoad load = AudioMixer::parse(bytes, "fuzz.json");
   if (!load) return false;
   AudioMixer& mixer = *load.mixer;
-  constexpr float kValues[] = {-1e30f, -80.5f, -80.f, 0.f, 0.5f, 20.f, 1e30f, std::numeric_limits<float>::infinity(),
+  constexpr float kValues[] = {-1e30f,
+                               -80.5f,
+                               -80.f,
+                               0.f,
+                               0.5f,
+                               20.f,
+                               1e30f,
+                               std::numeric_limits<float>::infinity(),
                                std::numeric_limits<float>::quiet_NaN()};
   for (const AudioMixerParameter& p : mixer.parameters())
     for (float v : kValues) {
@@ -475,14 +482,15 @@ std::string dictionary(const Target& target) {
                           "WITHOUT ROWID", "PRIMARY KEY", "season1_", "\x01", "\x02", "\x03"})
       words.insert(w);
   } else if (name == "input_script") {
-    for (const char* w : {"hold", "press", "key", "joystick", "look", "report", "call", "button", "axis", "at",
-                          "frames", "true", "false", "#", "\"", "\\\"", " ", "\t", "\r\n", "\n", "0-5", "-1", "1e39",
-                          "nan", "/", "\xEF\xBB\xBF", "Horizontal", "Vertical", "Jump", "Crouch", "Mouse X"})
+    for (const char* w :
+         {"hold", "press", "key", "joystick",     "look",       "report",   "call", "button", "axis",   "at",  "frames",
+          "true", "false", "#",   "\"",           "\\\"",       " ",        "\t",   "\r\n",   "\n",     "0-5", "-1",
+          "1e39", "nan",   "/",   "\xEF\xBB\xBF", "Horizontal", "Vertical", "Jump", "Crouch", "Mouse X"})
       words.insert(w);
     for (int k = 0; k < int(Key::Count); ++k) words.insert(std::string(keyName(Key(k))));
   } else {
-    for (const char* w : {"{", "}", "[", "]", ":", ",", "\"", "true", "false", "null", "0", "-1", "0.5", "1e39",
-                          "-0", "1e-45", "2147483648", "\"\"", "\"\\u0000\"", "\"#", "\"/"})
+    for (const char* w : {"{",  "}",   "[",    "]",  ":",     ",",          "\"",   "true",        "false", "null", "0",
+                          "-1", "0.5", "1e39", "-0", "1e-45", "2147483648", "\"\"", "\"\\u0000\"", "\"#",   "\"/"})
       words.insert(w);
     for (const Seed& seed : target.seeds()) {
       const nlohmann::json j = nlohmann::json::parse(seed.bytes, nullptr, false);
