@@ -75,7 +75,9 @@ std::vector<Seed> assetSeeds(const char* folder, const char* suffix, const char*
 // A state machine with one state that plays the clip under test, and a scene
 // that plays a state machine on the player rig's model and on a swinging
 // object that carries a light, a crate and a trap.
-constexpr const char* kClipController = R"({"states": [{"name": "Play", "clip": "animations/fuzz.anim.json"}]})";
+std::string clipController(const std::string& clip) {
+  return nlohmann::json{{"states", {{{"name", "Play"}, {"clip", clip}}}}}.dump();
+}
 
 // The level templates are placed in: ground and a start.
 constexpr const char* kTemplateLevel = R"({"objects": [
@@ -120,7 +122,12 @@ bool refusedCheck(std::string_view message) {
     }
     return list;
   }();
-  return std::find(known.begin(), known.end(), message) != known.end();
+  const auto it = std::find(known.begin(), known.end(), message);
+  if (it == known.end()) return false;
+  // Said once for each, so that a run tells which known faults it met.
+  static std::set<std::string> met;
+  if (met.insert(*it).second) std::fprintf(stderr, "VL_FUZZ_KNOWN: looked past \"%s\"\n", it->c_str());
+  return true;
 }
 
 // Runs part of a target; false when a check refused the input.
@@ -155,6 +162,16 @@ class World {
   const fs::path& root() const { return root_; }
   void write(const std::string& relative, std::string_view bytes) { writeFile(root_ / relative, bytes); }
 
+  // A path for the file under test that no earlier input had: the assets
+  // loaded before stay cached, and only the new file is read. The cache is
+  // dropped now and then, and the files go when the input ends.
+  std::string fresh(const std::string& stem, const std::string& suffix) {
+    if (++serial_ % 256 == 0) engine_->assets().clearCache();
+    const std::string path = stem + "-" + std::to_string(serial_) + suffix;
+    written_.push_back(path);
+    return path;
+  }
+
   // A fresh empty scene; the old one ends first.
   Scene& emptyScene() { return engine_->scenes().replaceWithEmpty("Fuzz"); }
 
@@ -188,6 +205,8 @@ class World {
   // printed, with VL_FUZZ_VERBOSE set).
   void finish() {
     emptyScene();
+    for (const std::string& path : written_) fs::remove(root_ / path);
+    written_.clear();
     if (verbose_)
       for (const LogLine& line : engine_->log().lines()) std::fprintf(stderr, "log: %s\n", line.text.c_str());
     engine_->log().clear();
@@ -198,9 +217,6 @@ class World {
     root_ = scratchFolder("vl-fuzz");
     fs::copy(VL_FUZZ_ASSETS, root_ / "assets", fs::copy_options::recursive);
     root_ /= "assets";
-    write("animations/fuzz-clip.animator.json", kClipController);
-    write("scenes/fuzz-clip.json", animatedScene("animations/fuzz-clip.animator.json"));
-    write("scenes/fuzz-animator.json", animatedScene("animations/fuzz.animator.json"));
     write("scenes/fuzz-template.json", kTemplateLevel);
     fs::create_directories(root_ / "prefs");
 
@@ -223,6 +239,8 @@ class World {
   std::unique_ptr<Engine> engine_;
   const bool verbose_ = getenv("VL_FUZZ_VERBOSE") != nullptr;
   std::uint64_t frame_ = 0;
+  std::uint64_t serial_ = 0;
+  std::vector<std::string> written_;
 };
 
 // Sets every parameter of every animator in the scene, differently on each
@@ -248,9 +266,10 @@ void pokeAnimators(Scene& scene, int frame) {
 }
 
 // True when the scene was built and its animators all have their state machine.
-bool playAnimatedScene(const char* sceneFile) {
+bool playAnimatedScene(const std::string& controller) {
   World& w = World::get();
-  w.engine().assets().clearCache();
+  const std::string sceneFile = w.fresh("scenes/fuzz-animated", ".json");
+  w.write(sceneFile, animatedScene(controller));
   Scene& scene = w.emptyScene();
   bool played = bool(w.load(scene, sceneFile));
   if (played) {
@@ -278,10 +297,10 @@ bool sceneTarget(std::string_view bytes) {
 
 bool templateTarget(std::string_view bytes) {
   World& w = World::get();
-  w.write("templates/fuzz.json", bytes);
-  w.engine().assets().clearCache();
+  const std::string file = w.fresh("templates/fuzz", ".json");
+  w.write(file, bytes);
   std::string error;
-  const Asset<Template> templ = w.engine().assets().load<Template>("templates/fuzz.json", error);
+  const Asset<Template> templ = w.engine().assets().load<Template>(file, error);
   if (!templ) w.engine().log().error(error);
   bool played = false;
   if (templ) {
@@ -313,13 +332,19 @@ bool inputScriptTarget(std::string_view bytes) {
 }
 
 bool clipTarget(std::string_view bytes) {
-  World::get().write("animations/fuzz.anim.json", bytes);
-  return playAnimatedScene("scenes/fuzz-clip.json");
+  World& w = World::get();
+  const std::string clip = w.fresh("animations/fuzz", ".anim.json");
+  const std::string controller = w.fresh("animations/fuzz-clip", ".animator.json");
+  w.write(clip, bytes);
+  w.write(controller, clipController(clip));
+  return playAnimatedScene(controller);
 }
 
 bool controllerTarget(std::string_view bytes) {
-  World::get().write("animations/fuzz.animator.json", bytes);
-  return playAnimatedScene("scenes/fuzz-animator.json");
+  World& w = World::get();
+  const std::string controller = w.fresh("animations/fuzz", ".animator.json");
+  w.write(controller, bytes);
+  return playAnimatedScene(controller);
 }
 
 bool mixerTarget(std::string_view bytes) {
@@ -346,16 +371,15 @@ bool mixerTarget(std::string_view bytes) {
     }
   // Sources routed through each group, in a scene.
   World& w = World::get();
-  w.write("audio/fuzz-mixer.json", bytes);
-  w.engine().assets().clearCache();
+  const std::string file = w.fresh("audio/fuzz-mixer", ".json");
+  w.write(file, bytes);
   nlohmann::json objects = nlohmann::json::array();
   for (int g = 0; g < std::min(mixer.groupCount(), 8); ++g)
-    objects.push_back({{"name", "Source" + std::to_string(g)},
-                       {"components",
-                        {{"AudioSource",
-                          {{"clip", "sounds/air_jump_1.wav"},
-                           {"mixer", "audio/fuzz-mixer.json"},
-                           {"mixerGroup", mixer.group(g).name}}}}}});
+    objects.push_back(
+        {{"name", "Source" + std::to_string(g)},
+         {"components",
+          {{"AudioSource",
+            {{"clip", "sounds/air_jump_1.wav"}, {"mixer", file}, {"mixerGroup", mixer.group(g).name}}}}}});
   w.write("scenes/fuzz-mixer.json", nlohmann::json{{"objects", objects}}.dump());
   Scene& scene = w.emptyScene();
   bool played = bool(w.load(scene, "scenes/fuzz-mixer.json"));

@@ -38,8 +38,8 @@ float axisValue(Sint16 raw) { return std::max(-1.f, float(raw) / 32767.f); }
 #endif
 #endif
 
-// Mesa's EGL driver and its DRI driver are unloaded when a window closes.
-// Whatever they still held then is reachable only from their globals, which
+// Mesa's EGL or GLX driver and its DRI driver are unloaded when a window
+// closes. Whatever they still held then is reachable only from their globals, which
 // LeakSanitizer can no longer see, so it reports it as leaked, with stacks
 // that name no library. Keeping the driver's libraries mapped until the
 // process ends keeps those globals in view, and the reports go away with no
@@ -63,6 +63,15 @@ void keepGlDriverLoaded() {
 #endif
 }
 }  // namespace
+
+#ifdef VL_LEAK_CHECKED
+// With an X11 window SDL talks to the session bus, and the D-Bus library
+// keeps one block it never frees; it is the library's, not ours, and its
+// report is the one left after a window run. LeakSanitizer reads this list
+// at start-up; a clean run does not list what it matched.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
