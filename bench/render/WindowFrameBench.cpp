@@ -19,7 +19,6 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
 #include "platform/render/RenderSettings.hpp"
-#include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
 
@@ -46,7 +45,7 @@ void BM_RenderTestFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  RenderSystem::setRenderer(renderer.get());
+  engine.devices().setRenderer(renderer.get());
   RenderSettings::shadowQuality = shadows ? ShadowQuality::Hard : ShadowQuality::None;
   engine.scene()->findWithTag("MainCamera")->getComponent<PostProcessingEffect>()->setEnabled(post);
 
@@ -71,7 +70,7 @@ void BM_RenderTestFrame(benchmark::State& state) {
   state.SetLabel(std::string(shadows ? "shadows" : "no shadows") + ", " + (post ? "post" : "no post") + ", " +
                  window->glRenderer());
 
-  RenderSystem::setRenderer(nullptr);
+  engine.devices().setRenderer(nullptr);
   RenderSettings::shadowQuality = ShadowQuality::Hard;
 }
 

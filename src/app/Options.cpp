@@ -40,7 +40,8 @@ Options:
   --scene NAME           start at this scene (a name from the scene list)
   --headless             no window, no sound device, fixed frame time
   --frames N             stop after N frames (headless: default 1)
-  --dt SECONDS           headless frame time (default 0.0166667, 1/60 s)
+  --dt SECONDS           frame time of headless runs, and in the window of
+                         scripts and screenshots (default 0.0166667, 1/60 s)
   --seed N               seed of the random numbers (default 1)
   --input FILE           play an input script (see docs/input-script.md)
   --dump FILE            write the final state as JSON
@@ -49,9 +50,13 @@ Options:
   --data-dir DIR         keep preferences and logs in DIR
                          (default $XDG_DATA_HOME/vaultline)
   --assets DIR           the asset folder (default: the game's own)
-  --timings              print the mean, p50 and p95 frame time and where
-                         it went (fixed calls, physics, frame calls, late)
+  --timings              print the mean, p50 and p95 time of the whole frame
+                         and where it went (fixed calls, physics, frame
+                         calls, late, the rest; in the window, drawing)
   --fullscreen           start in fullscreen
+  --touch                play as on a touch screen: the on-screen controls
+                         and the touch look from the start (a phone's layout
+                         with --width 720 --height 1280)
   --size WxH             window size (default 1280x720)
 )";
 }
@@ -91,6 +96,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.timings = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--touch") {
+      o.touch = true;
     } else if (a == "--scene") {
       const std::string* v = value("a scene name");
       if (!v) return std::nullopt;

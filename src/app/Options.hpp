@@ -17,6 +17,7 @@ struct Options {
   bool validate = false;
   bool headless = false;
   bool fullscreen = false;
+  bool touch = false;                   ///< play as on a touch screen
   bool timings = false;                 ///< print frame-time figures at the end
   std::string scene;                    ///< empty: the first scene of the scene list
   std::optional<std::uint64_t> frames;  ///< stop after this many frames

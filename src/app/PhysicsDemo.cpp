@@ -61,7 +61,7 @@ class DemoAttractor : public Component {
     Vec3 centre = object().position();
     pulled = 0;
     for (Component* c : scene().system<PhysicsSystem>().overlapSphere(centre, radius)) {
-      auto* collider = dynamic_cast<Collider*>(c);
+      auto* collider = componentCast<Collider>(c);
       Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
       if (!body || body->isKinematic) continue;
       Vec3 to = centre - c->object().position();

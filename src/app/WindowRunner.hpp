@@ -1,8 +1,10 @@
 #pragma once
-// The game in its window: the window and renderer, the sound device, the
-// window's events fed to the input layer, and the frame loop. With
-// --screenshot it runs a fixed number of frames at the fixed frame time and
-// writes the last one as a PNG (SDL_VIDEODRIVER=offscreen needs no display).
+// The game in its window: the window and renderer, the sound device and the
+// window's events, as the window front end of the frame loop (FrameLoop.hpp).
+// With --input the script plays as it does headless: every frame --dt long,
+// the script the only input. With --screenshot it runs a fixed number of
+// frames at the fixed frame time and writes the last one as a PNG
+// (SDL_VIDEODRIVER=offscreen needs no display).
 
 #include "Options.hpp"
 
@@ -11,8 +13,9 @@ namespace vl {
 class Engine;
 
 /// Runs the engine's current scene in a window until the window is closed,
-/// the game asks to quit or --frames have run; returns the exit code (1 when
-/// no window or renderer could be made, or the screenshot not written).
+/// the game asks to quit or --frames have run; returns the exit code (2 for
+/// an unreadable input script; 1 when no window or renderer could be made,
+/// a script call failed, or the screenshot or dump was not written).
 int runWindow(const Options& options, Engine& engine);
 
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "hazards/HazardComponents.hpp"
 
+#include "hazards/LavaMoveUp.hpp"
 #include "hazards/LerpTransformObject.hpp"
 #include "hazards/Magnet.hpp"
 #include "hazards/ObjectShake.hpp"
@@ -10,12 +11,17 @@
 #include "hazards/RandomPlayAudio.hpp"
 #include "hazards/Rotator.hpp"
 #include "hazards/ShaderOffset.hpp"
+#include "hazards/SlowMotionTime.hpp"
 #include "hazards/SoundTrigger.hpp"
+#include "hazards/SpawnMega.hpp"
+#include "hazards/TrapEventFx.hpp"
 #include "hazards/TrapTrigger.hpp"
+#include "hazards/TriggerStopSlowMo.hpp"
 #include "hazards/TruckMoving.hpp"
 #include "hazards/Water.hpp"
 #include "hazards/WaypointController.hpp"
 #include "hazards/ignoreAudioListenerSource.hpp"
+#include "hazards/screenSlowMo.hpp"
 #include "hazards/turnOffOnDelay.hpp"
 #include "platform/core/Registry.hpp"
 
@@ -24,7 +30,15 @@ namespace vl {
 void registerHazardComponents() {
   static const bool once = [] {
     TypeRegistry& r = TypeRegistry::instance();
+    // Lava, traps and slow motion.
+    r.add<LavaMoveUp>("LavaMoveUp");
     r.add<TrapTrigger>("TrapTrigger");
+    r.add<TrapEventFx>("TrapEventFx");
+    r.add<SlowMotionTime>("SlowMotionTime");
+    r.add<screenSlowMo>("screenSlowMo");
+    r.add<TriggerStopSlowMo>("TriggerStopSlowMo");
+    // The spawner.
+    r.add<SpawnMega>("SpawnMega");
     // Moving mechanisms.
     r.add<Rotator>("Rotator");
     r.add<WaypointController>("WaypointController");

@@ -2,6 +2,7 @@
 
 #include "hazards/SceneDataError.hpp"
 #include "platform/core/Scene.hpp"
+#include "player/PlayerTag.hpp"
 
 namespace vl {
 
@@ -13,7 +14,7 @@ void PlatformAttach::start() {
 
 void PlatformAttach::onTriggerStay(Component& other) {
   Object* container = PlayerContainer.get();
-  if (!container || !other.object().compareTag("Player")) return;
+  if (!container || !other.object().compareTag(playerTag())) return;
   // A platform inside the rig itself cannot carry it.
   for (Object* o = &object(); o; o = o->parent())
     if (o == container) return;
@@ -22,7 +23,7 @@ void PlatformAttach::onTriggerStay(Component& other) {
 
 void PlatformAttach::onTriggerExit(Component& other) {
   Object* container = PlayerContainer.get();
-  if (container && other.object().compareTag("Player")) container->setParent(nullptr, true);
+  if (container && other.object().compareTag(playerTag())) container->setParent(nullptr, true);
 }
 
 void PlatformAttach::onDisable() { release(); }

@@ -3,11 +3,12 @@
 #include "hazards/SceneDataError.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/log.hpp"
+#include "player/PlayerTag.hpp"
 
 namespace vl {
 
 void SoundTrigger::onTriggerEnter(Component& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!other.object().compareTag(playerTag())) return;
   log().info("JUMP");
   AudioSource* source = SoundSource.get();
   if (!source) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.hpp"
 #include "player/PlayerHealth.hpp"
+#include "player/PlayerTag.hpp"
 
 namespace vl {
 
@@ -10,7 +11,7 @@ void TrapTrigger::start() {
 }
 
 void TrapTrigger::onTriggerEnter(Component& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!other.object().compareTag(playerTag())) return;
   if (!PlayerHealth->isPlayerDie) PlayerHealth->Die();
 }
 

@@ -3,11 +3,12 @@
 #include "levelflow/GameMode_statistics.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/log.hpp"
+#include "player/PlayerTag.hpp"
 
 namespace vl {
 
 void CollectTrigger::onTriggerEnter(Component& other) {
-  if (!other.object().compareTag("Player") || collected) return;
+  if (!other.object().compareTag(playerTag()) || collected) return;
   collected = true;
   if (GameMode_statistics* stats = gmStats.get())
     stats->SetCounterCollectObject();

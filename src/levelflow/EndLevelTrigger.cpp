@@ -6,6 +6,7 @@
 #include "levelflow/Shown.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
+#include "player/PlayerTag.hpp"
 #include "player/Pure_FPP_Camera.hpp"
 #include "player/Pure_FPP_Controller.hpp"
 
@@ -27,7 +28,7 @@ void EndLevelTrigger::start() {
 }
 
 void EndLevelTrigger::onTriggerEnter(Component& other) {
-  if (other.object().compareTag("Player")) finishLevel();
+  if (other.object().compareTag(playerTag())) finishLevel();
 }
 
 void EndLevelTrigger::finishLevel() {

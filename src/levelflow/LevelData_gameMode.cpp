@@ -1,18 +1,15 @@
 #include "levelflow/LevelData_gameMode.hpp"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "platform/core/Asset.hpp"
-#include "platform/core/JsonNesting.hpp"
+#include "platform/json/Json.hpp"
 
 namespace vl {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = json::Value;
 
 enum class Kind { Int, Float, Text };
 
@@ -53,21 +50,23 @@ const char* expected(Kind k) {
 }
 
 bool read(const Json& j, Kind kind, void* out) {
+  std::string needed;
   switch (kind) {
-    case Kind::Int:
-      if (!j.is_number_integer() || j.get<std::int64_t>() < 0 || j.get<std::int64_t>() > 1'000'000) return false;
-      *static_cast<int*>(out) = j.get<int>();
+    case Kind::Int: {
+      int v;
+      if (!json::readInt(j, v, needed) || v < 0 || v > 1'000'000) return false;
+      *static_cast<int*>(out) = v;
       return true;
+    }
     case Kind::Float: {
-      if (!j.is_number()) return false;
-      const double v = j.get<double>();
-      if (!(v >= 0 && v <= 1e6)) return false;
-      *static_cast<float*>(out) = float(v);
+      float v;
+      if (!json::readFloat(j, v, needed) || !(v >= 0 && v <= 1e6f)) return false;
+      *static_cast<float*>(out) = v;
       return true;
     }
     case Kind::Text:
-      if (!j.is_string()) return false;
-      *static_cast<std::string*>(out) = j.get<std::string>();
+      if (!j.isString()) return false;
+      *static_cast<std::string*>(out) = j.text();
       return true;
   }
   return false;
@@ -81,50 +80,31 @@ std::string keyList() {
 
 }  // namespace
 
-std::shared_ptr<LevelData_gameMode> LevelData_gameMode::parse(std::string_view text, const std::string& source,
-                                                              std::string& error) {
-  std::vector<std::string> faults;
-  Json doc;
-  if (!jsonNestingWithin(text, 16)) {
-    error = source + ": nested too deeply for a level data file";
+namespace {
+
+std::shared_ptr<LevelData_gameMode> read(const json::Document& parsed, const std::string& source, std::string& error) {
+  if (!parsed) {
+    error = parsed.errors.front();
     return nullptr;
   }
-  // Duplicate keys are faults too: the second one would silently win.
-  std::vector<std::string> seen;
-  auto spotDuplicates = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (depth == 1 && event == Json::parse_event_t::key) {
-      const std::string key = parsed.get<std::string>();
-      for (const std::string& s : seen)
-        if (s == key) faults.push_back(source + ": \"" + key + "\" is given twice");
-      seen.push_back(key);
-    }
-    return true;
-  };
-  try {
-    doc = Json::parse(std::string(text), spotDuplicates);
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    if (auto tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
-      what = what.substr(tag + 2);
-    error = source + ": not valid JSON: " + what;
-    return nullptr;
-  }
-  if (!doc.is_object()) {
+  const Json& doc = *parsed.root;
+  if (!doc.isObject()) {
     error = source + ": expected an object with the keys " + keyList();
     return nullptr;
   }
+  std::vector<std::string> faults;
   auto data = std::make_shared<LevelData_gameMode>();
   for (const Key& k : kKeys) {
-    auto it = doc.find(k.name);
-    if (it == doc.end())
-      faults.push_back(source + ": \"" + k.name + "\" is missing (" + expected(k.kind) + ")");
-    else if (!read(*it, k.kind, k.member(*data)))
-      faults.push_back(source + ": \"" + k.name + "\": expected " + expected(k.kind) + ", got " + it->dump());
+    const Json* v = doc.find(k.name);
+    if (!v)
+      faults.push_back(json::message(source, k.name, std::string("is missing (") + expected(k.kind) + ")"));
+    else if (!read(*v, k.kind, k.member(*data)))
+      faults.push_back(json::message(source, v->path(), json::expected(expected(k.kind), *v)));
   }
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
+  for (const json::Member& m : doc.members()) {
     bool known = false;
-    for (const Key& k : kKeys) known = known || it.key() == k.name;
-    if (!known) faults.push_back(source + ": unknown key \"" + it.key() + "\" (the keys are " + keyList() + ")");
+    for (const Key& k : kKeys) known = known || m.key == k.name;
+    if (!known) faults.push_back(source + ": unknown key \"" + m.key + "\" (the keys are " + keyList() + ")");
   }
   if (faults.empty()) return data;
   error.clear();
@@ -132,19 +112,18 @@ std::shared_ptr<LevelData_gameMode> LevelData_gameMode::parse(std::string_view t
   return nullptr;
 }
 
+}  // namespace
+
+std::shared_ptr<LevelData_gameMode> LevelData_gameMode::parse(std::string_view text, const std::string& source,
+                                                              std::string& error) {
+  return read(json::parse(text, source), source, error);
+}
+
 void registerLevelDataAssets(Assets& assets) {
   assets.registerKind(LevelData_gameMode::kAssetKind,
                       [](const std::filesystem::path& file, Assets& a, std::string& error) -> std::shared_ptr<void> {
-                        const std::string source =
-                            (a.root().filename() / std::filesystem::relative(file, a.root())).generic_string();
-                        std::ifstream in(file, std::ios::binary);
-                        if (!in) {
-                          error = source + ": cannot be read";
-                          return nullptr;
-                        }
-                        std::ostringstream text;
-                        text << in.rdbuf();
-                        return LevelData_gameMode::parse(text.str(), source, error);
+                        const std::string source = a.displayName(file);
+                        return read(json::readFile(file, source), source, error);
                       });
 }
 

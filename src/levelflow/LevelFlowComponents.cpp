@@ -2,6 +2,8 @@
 
 #include "levelflow/ButtonReact.hpp"
 #include "levelflow/CollectTrigger.hpp"
+#include "levelflow/ControlsHint.hpp"
+#include "levelflow/Crosshair.hpp"
 #include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/GameMode_statistics.hpp"
@@ -32,6 +34,8 @@ void registerLevelFlowComponents() {
     r.add<LevelMusicController>("LevelMusicController");
     r.add<IntroCutscene>("IntroCutscene");
     r.add<ButtonReact>("ButtonReact");
+    r.add<ControlsHint>("ControlsHint");
+    r.add<Crosshair>("Crosshair");
     return true;
   }();
   (void)once;

@@ -77,6 +77,8 @@ inline constexpr std::string_view SliderSensX = "SliderSensX";
 inline constexpr std::string_view SliderSensY = "SliderSensY";
 /// string: the language chosen in the language carousel ("" = not chosen yet).
 inline constexpr std::string_view chosenLanguage = "chosenLanguage";
+/// int: the crosshair setting (0 = never chosen: shown except for touch play, 1 = on, 2 = off).
+inline constexpr std::string_view crosshair = "crosshair";
 
 /// One key of the table with the type it is stored as.
 struct KeyType {
@@ -85,7 +87,7 @@ struct KeyType {
 };
 
 /// Every key besides the progress keys, with its type.
-inline constexpr std::array<KeyType, 18> settingsAndFlags{{
+inline constexpr std::array<KeyType, 19> settingsAndFlags{{
     {RequestLevelWindow, PrefType::String},
     {isFirstLaunch, PrefType::Int},
     {isNonPesonalAds, PrefType::Int},
@@ -104,6 +106,7 @@ inline constexpr std::array<KeyType, 18> settingsAndFlags{{
     {SliderSensX, PrefType::Float},
     {SliderSensY, PrefType::Float},
     {chosenLanguage, PrefType::String},
+    {crosshair, PrefType::Int},
 }};
 
 }  // namespace prefkey

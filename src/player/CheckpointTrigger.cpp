@@ -3,6 +3,7 @@
 #include "levelflow/NoticeController.hpp"
 #include "platform/core/Scene.hpp"
 #include "player/Checkpoints.hpp"
+#include "player/PlayerTag.hpp"
 
 namespace vl {
 
@@ -13,7 +14,7 @@ void CheckpointTrigger::start() {
 }
 
 void CheckpointTrigger::onTriggerEnter(Component& other) {
-  if (!other.object().compareTag("Player") || isOnce) return;
+  if (!other.object().compareTag(playerTag()) || isOnce) return;
   Checkpoints->ChangeCheckpoint(CheckpointPosition.get());
   myNoticeController->startRoutine("PlayCheckpointAnimation");
   isOnce = true;

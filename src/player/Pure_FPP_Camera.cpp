@@ -36,7 +36,10 @@ void Pure_FPP_Camera::start() {
 
 void Pure_FPP_Camera::update() {
   Input& in = engine().input();
-  UiTouchLookPad* pad = isMobileMouse ? cameraTouchPad.get() : nullptr;
+  // The pad serves on a touch screen (or once the player touches it), without
+  // the scene having to say so; the mouse and the right stick otherwise.
+  const bool touch = isMobileMouse || in.device() == InputDevice::Touch;
+  UiTouchLookPad* pad = touch ? cameraTouchPad.get() : nullptr;
   Object* yawObject = HorizontalRotatingTransform.get();
   Object* pitchObject = VerticalRotatingTransform.get();
 

@@ -36,9 +36,11 @@ class Pure_FPP_Camera : public Component {
   Vec3 TheHorizontalVector{0};
   /// Euler angles of the pitch object's local rotation, degrees; x is the pitch.
   Vec3 TheVerticalVector{0};
-  /// The touch-look pad, read instead of the axes when isMobileMouse is set.
+  /// The touch-look pad, read instead of the axes while the touch screen is
+  /// the device in use, or always when isMobileMouse is set.
   Ref<UiTouchLookPad> cameraTouchPad;
-  /// Take look input from the touch-look pad (pixels) instead of the named axes; default false.
+  /// Always take look input from the touch-look pad (pixels) instead of the
+  /// named axes; default false (the pad then serves while touches are the input).
   bool isMobileMouse = false;
   /// Field of view when not moving forward or back; default 60, degrees.
   float startFOV = 60;

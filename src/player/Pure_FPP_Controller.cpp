@@ -197,7 +197,7 @@ void Pure_FPP_Controller::fixedUpdate() {
     autoJump = false;
     JumpsAvailable -= 1;
     tempJumpSpeed = JumpSpeed;
-    if (anim) anim->setBool("inputJump", true);
+    if (anim) anim->setBool(inputJumpParam_, true);
     riseOrFall(step);
   }
 
@@ -220,24 +220,25 @@ void Pure_FPP_Controller::riseOrFall(float step) {
 
 void Pure_FPP_Controller::onCapsuleHit(const CapsuleHitInfo& hit) {
   if (noCapsule_ || !hit.collider) return;
-  const std::string& tag = hit.collider->object().tag();
+  static const Name ground("ground"), speedBoost("SpeedBoost"), jumpPad("JumpPad");
+  const Object& touched = hit.collider->object();
   // A jump pad touched in a move keeps its boost against the ground or a
   // boost strip touched later in the same move (a pad against a wall): else
   // every landing there would undo the pad and the player would hop on the
   // spot for ever with the start jump speed.
-  if (padTouchedThisMove_ && (tag == "ground" || tag == "SpeedBoost")) {
+  if (padTouchedThisMove_ && (touched.compareTag(ground) || touched.compareTag(speedBoost))) {
     pushBody(hit);
     return;
   }
-  if (tag == "ground") {
+  if (touched.compareTag(ground)) {
     MoveSpeed = startMoveSpeed;
     CrouchSpeed = startCrouchSpeed;
     JumpSpeed = startJumpSpeed;
-  } else if (tag == "SpeedBoost") {
+  } else if (touched.compareTag(speedBoost)) {
     MoveSpeed = startMoveSpeed + moveSpeedBoost;
     CrouchSpeed = startCrouchSpeed + crouchSpeedBoost;
     JumpSpeed = startJumpSpeed;
-  } else if (tag == "JumpPad") {
+  } else if (touched.compareTag(jumpPad)) {
     padTouchedThisMove_ = true;
     autoJump = true;
     JumpSpeed = startJumpSpeed + jumpSpeedBoost;

@@ -204,6 +204,9 @@ class Pure_FPP_Controller : public Component {
   void startFootstep(int count, const ClipSlots& slots, int& roll);
 
   InputName forwardName_, sidewaysName_, crouchName_, jumpName_;
+  // The model's animation parameters, set every physics step by Name.
+  const Name inputRunParam_{"inputRun"}, inputJumpParam_{"inputJump"}, animCrouchParam_{"animCrouch"},
+      isFallingParam_{"isFalling"};
   bool noCapsule_ = false;
   /// A "JumpPad" surface was hit during the current capsule move.
   bool padTouchedThisMove_ = false;

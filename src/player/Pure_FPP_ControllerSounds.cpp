@@ -96,15 +96,15 @@ void Pure_FPP_Controller::SetAnimations() {
   if (tempJumpSpeed > 0) inputJump = true;
   if (CharacterController* capsule = Controller.get()) animCrouch = capsule->height != ControllerStartingHeight;
   if (Animator* a = anim.get()) {
-    a->setBool("inputRun", inputRun);
-    a->setBool("inputJump", inputJump);
-    a->setBool("animCrouch", animCrouch);
-    a->setBool("isFalling", ft > fallJumpTime);
+    a->setBool(inputRunParam_, inputRun);
+    a->setBool(inputJumpParam_, inputJump);
+    a->setBool(animCrouchParam_, animCrouch);
+    a->setBool(isFallingParam_, ft > fallJumpTime);
   }
 }
 
 void Pure_FPP_Controller::pushBody(const CapsuleHitInfo& hit) {
-  auto* collider = dynamic_cast<Collider*>(hit.collider);
+  auto* collider = componentCast<Collider>(hit.collider);
   Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
   // A body landed on from above is not pushed.
   if (!body || body->isKinematic || hit.moveDirection.y < -0.3f) return;

@@ -212,25 +212,23 @@ TEST(GameModeTest, LevelDataFilesLoadWithClearErrors) {
     return s;
   };
   const std::pair<std::string, std::string> faults[] = {
-      {"",
-       "assets/leveldata/a.json: not valid JSON: parse error at line 1, column 1: syntax error while parsing value - "
-       "unexpected end of input; "
-       "expected '[', '{', or a literal"},
+      {"", "assets/leveldata/a.json:1:1: JSON syntax error: unexpected end of input; expected '[', '{', or a literal"},
       {"[1]",
        "assets/leveldata/a.json: expected an object with the keys die_hard, die_normal, die_easy, "
        "timeSeconds_hard, timeSeconds_normal, timeSeconds_easy, timeText_hard, timeText_normal, timeText_easy, "
        "collect_hard, collect_normal, collect_easy"},
-      {with("\"die_easy\": 6, ", ""), "assets/leveldata/a.json: \"die_easy\" is missing (a whole number of 0 or more)"},
+      {with("\"die_easy\": 6, ", ""), "assets/leveldata/a.json: die_easy: is missing (a whole number of 0 or more)"},
       {with("\"die_easy\": 6", "\"die_easy\": 6.5"),
-       "assets/leveldata/a.json: \"die_easy\": expected a whole number of 0 or more, got 6.5"},
+       "assets/leveldata/a.json: die_easy: expected a whole number of 0 or more, got 6.5"},
       {with("\"collect_hard\": 5", "\"collect_hard\": -1"),
-       "assets/leveldata/a.json: \"collect_hard\": expected a whole number of 0 or more, got -1"},
+       "assets/leveldata/a.json: collect_hard: expected a whole number of 0 or more, got -1"},
       {with("\"timeSeconds_hard\": 40", "\"timeSeconds_hard\": \"40\""),
-       "assets/leveldata/a.json: \"timeSeconds_hard\": expected a number of seconds, 0 or more, got \"40\""},
+       "assets/leveldata/a.json: timeSeconds_hard: expected a number of seconds, 0 or more, got \"40\""},
       {with("\"timeText_easy\": \"01:30:00\"", "\"timeText_easy\": 90"),
-       "assets/leveldata/a.json: \"timeText_easy\": expected a string, got 90"},
+       "assets/leveldata/a.json: timeText_easy: expected a string, got 90"},
       {with("\"die_hard\": 0", "\"die_hard\": 0, \"die_hard\": 1"),
-       "assets/leveldata/a.json: \"die_hard\" is given twice"},
+       "assets/leveldata/a.json:1:17: duplicate key \"die_hard\" (each key may appear only once in an object; keep "
+       "one)"},
       {with("\"die_hard\": 0", "\"die_hrad\": 0, \"die_hard\": 0"),
        "assets/leveldata/a.json: unknown key \"die_hrad\" (the keys are die_hard, die_normal, die_easy, "
        "timeSeconds_hard, timeSeconds_normal, timeSeconds_easy, timeText_hard, timeText_normal, timeText_easy, "
@@ -253,7 +251,7 @@ TEST(GameModeTest, ASceneNamingAMissingOrBrokenLevelDataFileSaysWhich) {
   EXPECT_EQ(error, "asset file \"leveldata/missing.json\" does not exist");
   EXPECT_FALSE(a.load<LevelData_gameMode>("leveldata/broken.json", error));
   EXPECT_EQ(error.substr(0, error.find('\n')),
-            "assets/leveldata/broken.json: \"die_normal\" is missing (a whole number of 0 or more)");
+            "assets/leveldata/broken.json: die_normal: is missing (a whole number of 0 or more)");
 }
 
 // The rig's player walking into pickups and dying.

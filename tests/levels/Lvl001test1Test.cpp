@@ -155,6 +155,7 @@ TEST(Lvl001test1, PiecesArePlacedAndTheRigIsWiredToTheLevel) {
 // settings menu and each panel with its way back, resume.
 TEST(Lvl001test1, PauseMenuButtonsPauseOpenEachPanelAndResume) {
   GameWorld w;
+  w.input().setTouchScreen(true);  // the pause button is an on-screen control
   ASSERT_TRUE(w.load(kLevel));
   w.frames(2);
   Scene& s = *w.scene;
@@ -170,7 +171,7 @@ TEST(Lvl001test1, PauseMenuButtonsPauseOpenEachPanelAndResume) {
   };
   auto shown = [&](const Ref<Object>& o) { return o->activeSelf(); };
 
-  click("/PauseMenu/GameplayCanvas/PauseButton");
+  click("/PauseMenu/GameplayCanvas/TouchControls/PauseButton");
   EXPECT_TRUE(pause->isPaused);
   EXPECT_EQ(w.time().timeScale(), 0);
   EXPECT_TRUE(shown(pause->PauseCanvas));

@@ -35,7 +35,7 @@ TEST(Pure_FPP_Camera, PitchStopsAtItsLimitsAndYawAddsUpUnwrapped) {
   EXPECT_NEAR(rig.cameraObject->localEulerAngles().x, 90, 1e-3);
 }
 
-TEST(Pure_FPP_Camera, TouchPadServesOnlyInMobileMode) {
+TEST(Pure_FPP_Camera, TouchPadServesWhileTouchesAreTheInputOrInMobileMode) {
   PlayerRig rig;
   rig.look->HorizontalSensitivity = 0.5f;
   rig.look->VerticalSensitivity = 0.5f;
@@ -48,6 +48,22 @@ TEST(Pure_FPP_Camera, TouchPadServesOnlyInMobileMode) {
   rig.frame();
   EXPECT_FLOAT_EQ(rig.look->TheHorizontalVector.y, 6);
   EXPECT_FLOAT_EQ(rig.look->TheVerticalVector.x, -2);
+
+  // Without the scene's say-so: a device with a touch screen, then a mouse
+  // movement, then a touch.
+  rig.look->isMobileMouse = false;
+  Input& in = rig.w.input();
+  in.setTouchScreen(true);
+  rig.frame();
+  EXPECT_FLOAT_EQ(rig.look->TheHorizontalVector.y, 11) << "the pad on a touch screen";
+  rig.w.beginInput();
+  in.addMouseDelta(1, 0);
+  rig.w.step();
+  EXPECT_FLOAT_EQ(rig.look->TheHorizontalVector.y, 12) << "the mouse once it is used";
+  rig.w.beginInput();
+  in.pointerDown(7, {1500, 500});
+  rig.w.step();
+  EXPECT_FLOAT_EQ(rig.look->TheHorizontalVector.y, 17) << "the pad again after a touch";
 }
 
 TEST(Pure_FPP_Camera, TheMouseTurnsAbout0_07DegreesAPixelAndNotWhileTimeStandsStill) {

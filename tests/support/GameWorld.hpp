@@ -3,12 +3,14 @@
 // every component type registered, and a scene that the test builds in code
 // (or loads by name). frame() runs one frame the way the headless runner does.
 
+#include <cstdint>
 #include <string>
 
 #include "Runner.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace vl::test {
 
@@ -16,13 +18,15 @@ struct GameWorld {
   Engine engine;
   Scene* scene = nullptr;
 
-  explicit GameWorld(const std::string& sceneName = "Test") : engine(def()) {
+  /// The seed is the run's (random numbers, particles, spawners).
+  explicit GameWorld(const std::string& sceneName = "Test", std::uint64_t seed = 1) : engine(def(seed)) {
     scene = &engine.scenes().replaceWithEmpty(sceneName);
   }
 
-  static EngineDef def() {
+  static EngineDef def(std::uint64_t seed = 1) {
     registerAllComponents();
     EngineDef d;
+    d.seed = seed;
     d.assetRoot = VL_TEST_ASSETS;
     d.memoryPrefs = true;
     d.echoLog = false;
@@ -45,6 +49,12 @@ struct GameWorld {
   void beginInput() { engine.input().beginFrame(engine.time().frameCount(), float(dt)); }
   /// Runs the frame begun with beginInput().
   void step() {
+    // As the runners do: the interface reads this run's input.
+    if (Scene* s = engine.scene()) {
+      UiSystem& ui = s->system<UiSystem>();
+      ui.setInput(&engine.input());
+      ui.update();
+    }
     engine.frame(dt);
     scene = engine.scene();
   }

@@ -21,10 +21,13 @@ struct RenderScene {
   Time time;
   Log log;
   Assets assets{VL_TEST_ASSETS};
+  /// No renderer until a test sets one.
+  RunDevices devices;
   Scene scene;
 
   /// The seed is the scene's: what particles draw at random starts from it.
-  explicit RenderScene(std::uint64_t seed = 1) : scene(SceneContext{time, log, assets, nullptr, seed}, "Render") {
+  explicit RenderScene(std::uint64_t seed = 1)
+      : scene(SceneContext{time, log, assets, nullptr, seed, &devices}, "Render") {
     log.setEcho(false);
     static const bool registered = [] {
       registerRenderComponents();

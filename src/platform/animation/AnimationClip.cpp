@@ -8,12 +8,8 @@
 
 namespace vl {
 
-using anim_detail::DataError;
 using anim_detail::fail;
-using anim_detail::item;
 using anim_detail::Json;
-using anim_detail::member;
-using anim_detail::quote;
 
 float AnimationCurve::sample(float t) const {
   if (times.empty()) return 0.f;
@@ -77,30 +73,32 @@ void AnimationClip::eventsBetween(double from, double to, bool includeFrom, std:
                    });
 }
 
-// Reads one clip file into an AnimationClip; throws DataError at the first mistake.
+// Reads one clip file into an AnimationClip; throws json::DataError at the first mistake.
 struct ClipReader {
   AnimationClip& clip;
 
+  static AnimationClipLoad load(const json::Document& doc, const std::string& source);
+
   void read(const Json& doc) {
-    if (!doc.is_object())
-      fail("", "the file must hold one object with \"length\", \"loop\", \"curves\" and \"events\"");
-    anim_detail::requireKnownKeys(doc, {"length", "loop", "curves", "events"}, "");
-    auto length = doc.find("length");
-    if (length == doc.end()) fail("length", "missing; give the clip's length in seconds");
-    const double len = anim_detail::number(*length, "length", "the length in seconds, above 0");
-    if (!(len > 0)) fail("length", "is " + quote(*length) + ", expected a length in seconds above 0");
-    clip.length_ = float(len);
-    if (auto loop = doc.find("loop"); loop != doc.end()) {
-      if (!loop->is_boolean()) fail("loop", "expected true or false, got " + quote(*loop));
-      clip.loop_ = loop->get<bool>();
+    if (!doc.isObject())
+      fail(doc, "the file must hold one object with \"length\", \"loop\", \"curves\" and \"events\"");
+    anim_detail::requireKnownKeys(doc, {"length", "loop", "curves", "events"});
+    const Json* length = doc.find("length");
+    if (!length) fail(doc.pathOf("length"), "missing; give the clip's length in seconds");
+    const float len = anim_detail::number(*length, "the length in seconds, above 0");
+    if (!(len > 0)) fail(*length, "is " + length->quote() + ", expected a length in seconds above 0");
+    clip.length_ = len;
+    if (const Json* loop = doc.find("loop")) {
+      if (!loop->isBool()) fail(*loop, json::expected("true or false", *loop));
+      clip.loop_ = loop->boolean();
     }
-    if (auto curves = doc.find("curves"); curves != doc.end()) {
-      if (!curves->is_array()) fail("curves", "expected an array of curves");
-      for (std::size_t i = 0; i < curves->size(); ++i) readCurve((*curves)[i], item("curves", i));
+    if (const Json* curves = doc.find("curves")) {
+      if (!curves->isArray()) fail(*curves, "expected an array of curves");
+      for (const Json& curve : curves->items()) readCurve(curve);
     }
-    if (auto events = doc.find("events"); events != doc.end()) {
-      if (!events->is_array()) fail("events", "expected an array of events");
-      for (std::size_t i = 0; i < events->size(); ++i) readEvent((*events)[i], item("events", i));
+    if (const Json* events = doc.find("events")) {
+      if (!events->isArray()) fail(*events, "expected an array of events");
+      for (const Json& event : events->items()) readEvent(event);
       std::stable_sort(clip.events_.begin(), clip.events_.end(),
                        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     }
@@ -112,22 +110,20 @@ struct ClipReader {
     int channel = -1;  // -1: the whole value
   };
 
-  Target readTarget(const Json& j, const std::string& where) {
+  Target readTarget(const Json& j) {
     Target t;
-    auto path = j.find("path");
-    if (path != j.end()) {
-      if (!path->is_string())
-        fail(member(where, "path"), "expected a child path such as \"Cover\" or \"\", got " + quote(*path));
-      t.shape.path = path->get<std::string>();
+    if (const Json* path = j.find("path")) {
+      if (!path->isString()) fail(*path, json::expected("a child path such as \"Cover\" or \"\"", *path));
+      t.shape.path = path->text();
       if (t.shape.path.starts_with('/') || t.shape.path.ends_with('/'))
-        fail(member(where, "path"),
+        fail(*path,
              "\"" + t.shape.path + "\" must be relative to the animated object, without a leading or trailing \"/\"");
     }
-    auto property = j.find("property");
-    auto component = j.find("component");
-    auto field = j.find("field");
-    if ((property != j.end()) == (component != j.end() || field != j.end()))
-      fail(where,
+    const Json* property = j.find("property");
+    const Json* component = j.find("component");
+    const Json* field = j.find("field");
+    if (bool(property) == (component || field))
+      fail(j,
            "give either \"property\" (localPosition, localEulerAngles, localScale, active) or \"component\" and "
            "\"field\"");
     std::string base, channel;
@@ -136,9 +132,8 @@ struct ClipReader {
       base = text.substr(0, dot);
       channel = dot == std::string::npos ? std::string() : text.substr(dot + 1);
     };
-    if (property != j.end()) {
-      const std::string place = member(where, "property");
-      split(anim_detail::name(*property, place));
+    if (property) {
+      split(anim_detail::name(*property));
       if (base == "localPosition")
         t.shape.property = AnimationProperty::LocalPosition;
       else if (base == "localEulerAngles")
@@ -148,19 +143,18 @@ struct ClipReader {
       else if (base == "active" && channel.empty())
         t.shape.property = AnimationProperty::Active;
       else
-        fail(place,
-             "unknown property " + quote(*property) +
+        fail(*property,
+             "unknown property " + property->quote() +
                  " (expected localPosition, localEulerAngles or localScale, optionally with .x, .y or .z, or active)");
       t.shape.kind = t.shape.property == AnimationProperty::Active ? ValueKind::Bool : ValueKind::Vec3;
-      t.channel = channelIndex(channel, t.shape.kind, place);
+      t.channel = channelIndex(channel, t.shape.kind, *property);
       return t;
     }
-    if (component == j.end() || field == j.end()) fail(where, "a field curve needs both \"component\" and \"field\"");
-    const std::string typeName = anim_detail::name(*component, member(where, "component"));
+    if (!component || !field) fail(j, "a field curve needs both \"component\" and \"field\"");
+    const std::string typeName = anim_detail::name(*component);
     const TypeInfo* type = TypeRegistry::instance().find(typeName);
-    if (!type) fail(member(where, "component"), "no component type \"" + typeName + "\" is registered");
-    const std::string place = member(where, "field");
-    split(anim_detail::name(*field, place));
+    if (!type) fail(*component, "no component type \"" + typeName + "\" is registered");
+    split(anim_detail::name(*field));
     const FieldInfo* f = type->field(base);
     auto animatable = [](const FieldInfo& fi) {
       return !fi.readOnly && (fi.kind == ValueKind::Float || fi.kind == ValueKind::Bool || fi.kind == ValueKind::Vec3 ||
@@ -174,18 +168,18 @@ struct ClipReader {
                               : f->readOnly
                                   ? typeName + "." + base + " is read-only working state"
                                   : typeName + "." + base + " is " + kindName(f->kind) + ", which is not animated";
-      fail(place, why + " (animated fields of " + typeName + ": " + (list.empty() ? "none" : list) +
-                      "; numbers, bools, colours and 3D vectors can be animated)");
+      fail(*field, why + " (animated fields of " + typeName + ": " + (list.empty() ? "none" : list) +
+                       "; numbers, bools, colours and 3D vectors can be animated)");
     }
     t.shape.property = AnimationProperty::Field;
     t.shape.component = type;
     t.shape.field = base;
     t.shape.kind = f->kind;
-    t.channel = channelIndex(channel, f->kind, place);
+    t.channel = channelIndex(channel, f->kind, *field);
     return t;
   }
 
-  static int channelIndex(const std::string& channel, ValueKind kind, const std::string& where) {
+  static int channelIndex(const std::string& channel, ValueKind kind, const Json& where) {
     if (channel.empty()) return -1;
     const std::string letters = kind == ValueKind::Vec3 ? "xyz" : kind == ValueKind::Color ? "rgba" : "";
     if (letters.empty()) fail(where, "a number or bool has no channel \"." + channel + "\"");
@@ -196,19 +190,18 @@ struct ClipReader {
     fail(where, "unknown channel \"." + channel + "\" (expected " + list + ")");
   }
 
-  void readCurve(const Json& j, const std::string& where) {
-    if (!j.is_object()) fail(where, "a curve must be an object with a target and \"keys\"");
-    anim_detail::requireKnownKeys(j, {"path", "property", "component", "field", "keys", "interpolation"}, where);
-    Target target = readTarget(j, where);
+  void readCurve(const Json& j) {
+    if (!j.isObject()) fail(j, "a curve must be an object with a target and \"keys\"");
+    anim_detail::requireKnownKeys(j, {"path", "property", "component", "field", "keys", "interpolation"});
+    Target target = readTarget(j);
     const bool boolean = target.shape.kind == ValueKind::Bool;
     bool stepped = boolean;
-    if (auto interp = j.find("interpolation"); interp != j.end()) {
-      const std::string place = member(where, "interpolation");
-      if (boolean) fail(place, "true/false curves are always stepped; leave \"interpolation\" out");
-      if (*interp == "stepped")
+    if (const Json* interp = j.find("interpolation")) {
+      if (boolean) fail(*interp, "true/false curves are always stepped; leave \"interpolation\" out");
+      if (interp->isString() && interp->text() == "stepped")
         stepped = true;
-      else if (*interp != "linear")
-        fail(place, "expected \"linear\" or \"stepped\", got " + quote(*interp));
+      else if (!interp->isString() || interp->text() != "linear")
+        fail(*interp, json::expected("\"linear\" or \"stepped\"", *interp));
     }
 
     // The channels this entry fills: one, or all of a whole value.
@@ -217,27 +210,25 @@ struct ClipReader {
     if (target.channel < 0 && target.shape.kind == ValueKind::Color) dims = 0;  // 3 or 4, from the first key
     std::vector<AnimationCurve> curves;
 
-    auto keys = j.find("keys");
-    if (keys == j.end() || !keys->is_array() || keys->empty())
-      fail(member(where, "keys"), "expected a non-empty array of [time, value] keys");
-    for (std::size_t k = 0; k < keys->size(); ++k) {
-      const Json& key = (*keys)[k];
-      const std::string place = item(member(where, "keys"), k);
-      if (!key.is_array() || key.size() != 2) fail(place, "expected [time, value], got " + quote(key));
-      const double time = anim_detail::number(key[0], place, "a key time in seconds");
+    const Json* keys = j.find("keys");
+    if (!keys || !keys->isArray() || keys->empty())
+      fail(j.pathOf("keys"), "expected a non-empty array of [time, value] keys");
+    for (const Json& key : keys->items()) {
+      if (!key.isArray() || key.size() != 2) fail(key, json::expected("[time, value]", key));
+      const float time = anim_detail::number(key[0], "a key time in seconds");
       if (time < 0 || time > clip.length_)
-        fail(place, "key time " + quote(key[0]) + " lies outside the clip (0 to " +
-                        anim_detail::formatNumber(clip.length_) + " s)");
-      if (!curves.empty() && !(float(time) > curves[0].times.back()))
-        fail(place, "key time " + quote(key[0]) + " does not come after the key before it; keys must be in time order");
-      std::vector<float> values = readKeyValue(key[1], target, place);
+        fail(key, "key time " + key[0].quote() + " lies outside the clip (0 to " +
+                      anim_detail::formatNumber(clip.length_) + " s)");
+      if (!curves.empty() && !(time > curves[0].times.back()))
+        fail(key, "key time " + key[0].quote() + " does not come after the key before it; keys must be in time order");
+      std::vector<float> values = readKeyValue(key[1], target, key);
       if (dims == 0) dims = int(values.size());
       if (int(values.size()) != dims)
-        fail(place, "every key of a colour curve needs the same number of channels (the first key has " +
-                        std::to_string(dims) + ")");
+        fail(key, "every key of a colour curve needs the same number of channels (the first key has " +
+                      std::to_string(dims) + ")");
       if (curves.empty()) curves.resize(std::size_t(dims));
       for (int c = 0; c < dims; ++c) {
-        curves[std::size_t(c)].times.push_back(float(time));
+        curves[std::size_t(c)].times.push_back(time);
         curves[std::size_t(c)].values.push_back(values[std::size_t(c)]);
       }
     }
@@ -247,25 +238,32 @@ struct ClipReader {
     const int firstChannel = std::max(target.channel, 0);
     for (int c = 0; c < dims; ++c) {
       auto& slot = track.channels[std::size_t(firstChannel + c)];
-      if (slot) fail(where, track.describe() + " is animated twice; give each value one curve");
+      if (slot) fail(j, track.describe() + " is animated twice; give each value one curve");
       slot = std::move(curves[std::size_t(c)]);
     }
   }
 
-  std::vector<float> readKeyValue(const Json& v, const Target& target, const std::string& where) {
+  // The value of a key, reported at the key ([time, value]).
+  std::vector<float> readKeyValue(const Json& v, const Target& target, const Json& key) {
     const ValueKind kind = target.shape.kind;
     if (kind == ValueKind::Bool) {
-      if (!v.is_boolean()) fail(where, "expected true or false as the value, got " + quote(v));
-      return {v.get<bool>() ? 1.f : 0.f};
+      if (!v.isBool()) fail(key, json::expected("true or false as the value", v));
+      return {v.boolean() ? 1.f : 0.f};
     }
-    if (target.channel >= 0 || kind == ValueKind::Float)
-      return {float(anim_detail::number(v, where, "a number as the value"))};
+    if (target.channel >= 0 || kind == ValueKind::Float) return {numberIn(v, "a number as the value", key)};
     const bool colour = kind == ValueKind::Color;
     const char* shape = colour ? "[r, g, b] or [r, g, b, a] in 0…1" : "[x, y, z]";
-    if (!v.is_array() || (colour ? (v.size() != 3 && v.size() != 4) : v.size() != 3))
-      fail(where, std::string("expected ") + shape + " as the value, got " + quote(v));
+    if (!v.isArray() || (colour ? (v.size() != 3 && v.size() != 4) : v.size() != 3))
+      fail(key, json::expected(std::string(shape) + " as the value", v));
     std::vector<float> out;
-    for (const Json& n : v) out.push_back(float(anim_detail::number(n, where, std::string("numbers in ") + shape)));
+    for (const Json& n : v.items()) out.push_back(numberIn(n, std::string("numbers in ") + shape, key));
+    return out;
+  }
+
+  static float numberIn(const Json& v, const std::string& what, const Json& key) {
+    float out;
+    std::string needed;
+    if (!json::readFloat(v, out, needed)) fail(key, json::expected(v.isNumber() ? needed : what, v));
     return out;
   }
 
@@ -278,54 +276,49 @@ struct ClipReader {
     return clip.tracks_.back();
   }
 
-  void readEvent(const Json& j, const std::string& where) {
-    if (!j.is_object()) fail(where, "an event must be an object with \"time\" and \"operation\"");
-    anim_detail::requireKnownKeys(j, {"time", "operation", "argument"}, where);
+  void readEvent(const Json& j) {
+    if (!j.isObject()) fail(j, "an event must be an object with \"time\" and \"operation\"");
+    anim_detail::requireKnownKeys(j, {"time", "operation", "argument"});
     AnimationEvent e;
-    auto time = j.find("time");
-    if (time == j.end()) fail(where, "missing \"time\" (seconds into the clip)");
-    const double t = anim_detail::number(*time, member(where, "time"), "seconds into the clip");
+    const Json* time = j.find("time");
+    if (!time) fail(j, "missing \"time\" (seconds into the clip)");
+    const float t = anim_detail::number(*time, "seconds into the clip");
     if (t < 0 || t > clip.length_)
-      fail(member(where, "time"),
-           quote(*time) + " lies outside the clip (0 to " + anim_detail::formatNumber(clip.length_) + " s)");
-    e.time = float(t);
-    auto op = j.find("operation");
-    if (op == j.end()) fail(where, "missing \"operation\" (the name of the operation to call)");
-    e.operation = anim_detail::name(*op, member(where, "operation"));
-    if (auto arg = j.find("argument"); arg != j.end()) {
-      if (arg->is_string())
-        e.argument = arg->get<std::string>();
-      else if (arg->is_boolean())
-        e.argument = arg->get<bool>();
-      else if (arg->is_number_integer() && arg->get<double>() >= -2147483648.0 && arg->get<double>() <= 2147483647.0)
-        e.argument = int(arg->get<long long>());
-      else if (arg->is_number())
-        e.argument = float(anim_detail::number(*arg, member(where, "argument"), "a string, number or bool"));
+      fail(*time, time->quote() + " lies outside the clip (0 to " + anim_detail::formatNumber(clip.length_) + " s)");
+    e.time = t;
+    const Json* op = j.find("operation");
+    if (!op) fail(j, "missing \"operation\" (the name of the operation to call)");
+    e.operation = anim_detail::name(*op);
+    if (const Json* arg = j.find("argument")) {
+      if (arg->isString())
+        e.argument = arg->text();
+      else if (arg->isBool())
+        e.argument = arg->boolean();
+      else if (arg->isInteger())
+        e.argument = anim_detail::wholeNumber(*arg);
+      else if (arg->isNumber())
+        e.argument = anim_detail::number(*arg, "a string, number or bool");
       else
-        fail(member(where, "argument"), "expected a string, number or bool, got " + quote(*arg));
+        fail(*arg, json::expected("a string, number or bool", *arg));
     }
     clip.events_.push_back(std::move(e));
   }
 };
 
-AnimationClipLoad AnimationClip::parse(std::string_view text, const std::string& source) {
-  Json doc;
-  std::string error;
-  if (!anim_detail::parseStrict(text, source, doc, error)) return {nullptr, error};
+AnimationClipLoad ClipReader::load(const json::Document& doc, const std::string& source) {
   auto clip = std::make_shared<AnimationClip>();
   clip->name_ = source;
-  try {
-    ClipReader{*clip}.read(doc);
-  } catch (const DataError& e) {
-    return {nullptr, source + ": " + (e.where.empty() ? "" : e.where + ": ") + e.what};
-  }
+  std::string error = anim_detail::readDocument(doc, source, [&](const Json& top) { ClipReader{*clip}.read(top); });
+  if (!error.empty()) return {nullptr, error};
   return {clip, {}};
 }
 
+AnimationClipLoad AnimationClip::parse(std::string_view text, const std::string& source) {
+  return ClipReader::load(json::parse(text, source), source);
+}
+
 AnimationClipLoad AnimationClip::load(const std::filesystem::path& file, const std::string& source) {
-  std::string text, error;
-  if (!anim_detail::readText(file, source, text, error)) return {nullptr, error};
-  return parse(text, source);
+  return ClipReader::load(json::readFile(file, source), source);
 }
 
 }  // namespace vl

@@ -1,6 +1,5 @@
 #include "platform/animation/AnimationComponents.hpp"
 
-#include "platform/animation/AnimationJson.hpp"
 #include "platform/animation/Animator.hpp"
 
 namespace vl {
@@ -11,14 +10,14 @@ void registerAnimationAssets(Assets& assets) {
   assets.registerKind(
       AnimationClip::kAssetKind,
       [](const std::filesystem::path& file, Assets& owner, std::string& error) -> std::shared_ptr<void> {
-        AnimationClipLoad r = AnimationClip::load(file, anim_detail::displayName(owner, file));
+        AnimationClipLoad r = AnimationClip::load(file, owner.displayName(file));
         error = r.error;
         return r.clip;
       });
   assets.registerKind(
       AnimatorController::kAssetKind,
       [](const std::filesystem::path& file, Assets& owner, std::string& error) -> std::shared_ptr<void> {
-        AnimatorControllerLoad r = AnimatorController::load(file, anim_detail::displayName(owner, file), owner);
+        AnimatorControllerLoad r = AnimatorController::load(file, owner.displayName(file), owner);
         error = r.error;
         return r.controller;
       });

@@ -34,7 +34,7 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
       .property("nextState", &Animator::nextStateName)
       .property("stateTime", &Animator::normalizedTime)
       .property("parameterValues", &Animator::parameterValues)
-      .op("SetTrigger", &Animator::setTrigger)
+      .op("SetTrigger", static_cast<void (Animator::*)(const std::string&)>(&Animator::setTrigger))
       .op("ResetTrigger", &Animator::resetTrigger)
       .op("Play", &Animator::play);
 }
@@ -70,12 +70,22 @@ void Animator::lateUpdate() { evaluate(unscaledTime ? time().unscaledDeltaTime()
 
 int Animator::resolve(const std::string& name, AnimatorParameterType want, const char* call) const {
   const AnimatorController* c = controller.get();
+  return check(name, c ? c->findParameter(name) : -1, want, call);
+}
+
+int Animator::resolve(Name name, AnimatorParameterType want, const char* call) const {
+  const AnimatorController* c = controller.get();
+  return check(name.str(), c ? c->findParameter(name) : -1, want, call);
+}
+
+// The warnings of a parameter call, the same whether it came by text or by Name.
+int Animator::check(const std::string& name, int index, AnimatorParameterType want, const char* call) const {
+  const AnimatorController* c = controller.get();
   if (!c) {
     warnOnce("no controller",
              std::string(call) + "(\"" + name + "\"): there is no controller; parameter calls are ignored");
     return -1;
   }
-  const int index = c->findParameter(name);
   if (index < 0) {
     std::string list;
     for (const AnimatorParameter& p : c->parameters()) list += (list.empty() ? "" : ", ") + p.name;
@@ -101,11 +111,17 @@ double Animator::valueAt(int index) const {
   return p.type == AnimatorParameterType::Trigger ? 0.0 : p.defaultValue;
 }
 
-void Animator::setValue(const std::string& name, AnimatorParameterType want, const char* call, double v) {
+template <class Key>
+void Animator::setValue(const Key& name, AnimatorParameterType want, const char* call, double v) {
   const int index = resolve(name, want, call);
   if (index < 0 || !ensureReady()) return;
   values_[std::size_t(index)] = v;
 }
+
+void Animator::setBool(Name name, bool value) { setValue(name, AnimatorParameterType::Bool, "setBool", value ? 1 : 0); }
+void Animator::setTrigger(Name name) { setValue(name, AnimatorParameterType::Trigger, "setTrigger", 1); }
+void Animator::setFloat(Name name, float value) { setValue(name, AnimatorParameterType::Float, "setFloat", value); }
+void Animator::setInteger(Name name, int value) { setValue(name, AnimatorParameterType::Int, "setInteger", value); }
 
 void Animator::setBool(const std::string& name, bool value) {
   setValue(name, AnimatorParameterType::Bool, "setBool", value ? 1 : 0);

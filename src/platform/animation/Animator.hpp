@@ -43,6 +43,13 @@ class Animator : public Component {
   void setInteger(const std::string& name, int value);
   /// 0 for unknown names.
   int getInteger(const std::string& name) const;
+  /// The same calls by Name, for game code that sets parameters every step:
+  /// make the Name once (`Name("inputRun")`) and keep it; no strings are
+  /// compared then. Unknown names are logged once, as above.
+  void setBool(Name name, bool value);
+  void setTrigger(Name name);
+  void setFloat(Name name, float value);
+  void setInteger(Name name, int value);
   /// Jumps to the named state and plays it from its start (an unknown name is logged once and ignored).
   void play(const std::string& state);
 
@@ -66,8 +73,11 @@ class Animator : public Component {
  private:
   bool ensureReady();
   int resolve(const std::string& name, AnimatorParameterType want, const char* call) const;
+  int resolve(Name name, AnimatorParameterType want, const char* call) const;
+  int check(const std::string& name, int index, AnimatorParameterType want, const char* call) const;
   double valueAt(int index) const;
-  void setValue(const std::string& name, AnimatorParameterType want, const char* call, double v);
+  template <class Key>  // a parameter's name as text or as a Name
+  void setValue(const Key& name, AnimatorParameterType want, const char* call, double v);
   void evaluate(float dt);
   const AnimatorTransition* pickTransition() const;
   bool holds(const AnimatorTransition& t) const;

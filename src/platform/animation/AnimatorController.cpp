@@ -1,17 +1,11 @@
 #include "platform/animation/AnimatorController.hpp"
 
-#include <cmath>
-
 #include "platform/animation/AnimationJson.hpp"
 
 namespace vl {
 
-using anim_detail::DataError;
 using anim_detail::fail;
-using anim_detail::item;
 using anim_detail::Json;
-using anim_detail::member;
-using anim_detail::quote;
 
 const char* parameterTypeName(AnimatorParameterType type) {
   switch (type) {
@@ -28,52 +22,66 @@ int AnimatorController::findParameter(std::string_view n) const {
   return it == parameterIndex_.end() ? -1 : it->second;
 }
 
+int AnimatorController::findParameter(Name n) const {
+  for (std::size_t i = 0; i < parameterNames_.size(); ++i)
+    if (parameterNames_[i] == n) return int(i);
+  return -1;
+}
+
 int AnimatorController::findState(std::string_view n) const {
   auto it = stateIndex_.find(std::string(n));
   return it == stateIndex_.end() ? -1 : it->second;
 }
 
-// Reads one state-machine file; throws DataError at the first mistake.
+// Reads one state-machine file; throws json::DataError at the first mistake.
 struct ControllerReader {
   AnimatorController& machine;
   Assets& assets;
 
+  static AnimatorControllerLoad load(const json::Document& doc, const std::string& source, Assets& assets) {
+    auto machine = std::make_shared<AnimatorController>();
+    machine->name_ = source;
+    std::string error = anim_detail::readDocument(doc, source, [&](const Json& top) {
+      ControllerReader{*machine, assets}.read(top);
+    });
+    if (!error.empty()) return {nullptr, error};
+    return {machine, {}};
+  }
+
   void read(const Json& doc) {
-    if (!doc.is_object()) fail("", "the file must hold one object with \"parameters\", \"states\" and \"anyState\"");
-    anim_detail::requireKnownKeys(doc, {"parameters", "defaultState", "states", "anyState"}, "");
-    if (auto params = doc.find("parameters"); params != doc.end()) {
-      if (!params->is_array()) fail("parameters", "expected an array of parameters");
-      for (std::size_t i = 0; i < params->size(); ++i) readParameter((*params)[i], item("parameters", i));
+    if (!doc.isObject()) fail(doc, "the file must hold one object with \"parameters\", \"states\" and \"anyState\"");
+    anim_detail::requireKnownKeys(doc, {"parameters", "defaultState", "states", "anyState"});
+    if (const Json* params = doc.find("parameters")) {
+      if (!params->isArray()) fail(*params, "expected an array of parameters");
+      for (const Json& p : params->items()) readParameter(p);
     }
 
     // Names first, so that transitions may lead to states further down.
-    auto states = doc.find("states");
-    if (states == doc.end() || !states->is_array() || states->empty())
-      fail("states", "expected a non-empty array of states");
+    const Json* states = doc.find("states");
+    if (!states || !states->isArray() || states->empty())
+      fail(doc.pathOf("states"), "expected a non-empty array of states");
     for (std::size_t i = 0; i < states->size(); ++i) {
       const Json& s = (*states)[i];
-      const std::string where = item("states", i);
-      if (!s.is_object()) fail(where, "a state must be an object with a \"name\"");
-      auto n = s.find("name");
-      if (n == s.end()) fail(where, "missing \"name\"");
+      if (!s.isObject()) fail(s, "a state must be an object with a \"name\"");
+      const Json* n = s.find("name");
+      if (!n) fail(s, "missing \"name\"");
       AnimatorState state;
-      state.name = anim_detail::name(*n, member(where, "name"));
+      state.name = anim_detail::name(*n);
       if (machine.stateIndex_.count(state.name))
-        fail(member(where, "name"), "a second state is named \"" + state.name + "\"; state names must be unique");
+        fail(*n, "a second state is named \"" + state.name + "\"; state names must be unique");
       machine.stateIndex_[state.name] = int(i);
       machine.states_.push_back(std::move(state));
     }
-    for (std::size_t i = 0; i < states->size(); ++i) readState((*states)[i], machine.states_[i], item("states", i));
+    for (std::size_t i = 0; i < states->size(); ++i) readState((*states)[i], machine.states_[i]);
 
-    if (auto def = doc.find("defaultState"); def != doc.end()) {
-      const std::string n = anim_detail::name(*def, "defaultState");
+    if (const Json* def = doc.find("defaultState")) {
+      const std::string n = anim_detail::name(*def);
       machine.defaultState_ = machine.findState(n);
-      if (machine.defaultState_ < 0) fail("defaultState", "there is no state \"" + n + "\" (" + stateList() + ")");
+      if (machine.defaultState_ < 0) fail(*def, "there is no state \"" + n + "\" (" + stateList() + ")");
     }
-    if (auto any = doc.find("anyState"); any != doc.end()) {
-      if (!any->is_array()) fail("anyState", "expected an array of transitions");
-      for (std::size_t i = 0; i < any->size(); ++i)
-        machine.anyState_.push_back(readTransition((*any)[i], item("anyState", i), true));
+    if (const Json* any = doc.find("anyState")) {
+      if (!any->isArray()) fail(*any, "expected an array of transitions");
+      for (const Json& t : any->items()) machine.anyState_.push_back(readTransition(t, true));
     }
   }
 
@@ -90,17 +98,17 @@ struct ControllerReader {
     return list;
   }
 
-  void readParameter(const Json& j, const std::string& where) {
-    if (!j.is_object()) fail(where, "a parameter must be an object with \"name\" and \"type\"");
-    anim_detail::requireKnownKeys(j, {"name", "type", "default"}, where);
+  void readParameter(const Json& j) {
+    if (!j.isObject()) fail(j, "a parameter must be an object with \"name\" and \"type\"");
+    anim_detail::requireKnownKeys(j, {"name", "type", "default"});
     AnimatorParameter p;
-    auto n = j.find("name");
-    if (n == j.end()) fail(where, "missing \"name\"");
-    p.name = anim_detail::name(*n, member(where, "name"));
+    const Json* n = j.find("name");
+    if (!n) fail(j, "missing \"name\"");
+    p.name = anim_detail::name(*n);
     if (machine.parameterIndex_.count(p.name))
-      fail(member(where, "name"), "a second parameter is named \"" + p.name + "\"; parameter names must be unique");
-    auto type = j.find("type");
-    const std::string t = type != j.end() && type->is_string() ? type->get<std::string>() : "";
+      fail(*n, "a second parameter is named \"" + p.name + "\"; parameter names must be unique");
+    const Json* type = j.find("type");
+    const std::string t = type && type->isString() ? type->text() : "";
     if (t == "bool")
       p.type = AnimatorParameterType::Bool;
     else if (t == "trigger")
@@ -110,126 +118,111 @@ struct ControllerReader {
     else if (t == "int")
       p.type = AnimatorParameterType::Int;
     else
-      fail(member(where, "type"), "expected \"bool\", \"trigger\", \"float\" or \"int\", got " +
-                                      (type == j.end() ? std::string("nothing") : quote(*type)));
-    if (auto def = j.find("default"); def != j.end()) {
-      const std::string place = member(where, "default");
+      fail(j.pathOf("type"), "expected \"bool\", \"trigger\", \"float\" or \"int\", got " +
+                                 (type ? type->quote() : std::string("nothing")));
+    if (const Json* def = j.find("default")) {
       switch (p.type) {
-        case AnimatorParameterType::Trigger: fail(place, "a trigger starts unset; it takes no default");
+        case AnimatorParameterType::Trigger: fail(*def, "a trigger starts unset; it takes no default");
         case AnimatorParameterType::Bool:
-          if (!def->is_boolean()) fail(place, "expected true or false, got " + quote(*def));
-          p.defaultValue = def->get<bool>() ? 1 : 0;
+          if (!def->isBool()) fail(*def, json::expected("true or false", *def));
+          p.defaultValue = def->boolean() ? 1 : 0;
           break;
-        case AnimatorParameterType::Float: p.defaultValue = anim_detail::number(*def, place, "a number"); break;
-        case AnimatorParameterType::Int: p.defaultValue = wholeNumber(*def, place); break;
+        case AnimatorParameterType::Float: p.defaultValue = anim_detail::number(*def, "a number"); break;
+        case AnimatorParameterType::Int: p.defaultValue = anim_detail::wholeNumber(*def); break;
       }
     }
     machine.parameterIndex_[p.name] = int(machine.parameters_.size());
+    machine.parameterNames_.emplace_back(p.name);
     machine.parameters_.push_back(std::move(p));
   }
 
-  static double wholeNumber(const Json& j, const std::string& where) {
-    if (!j.is_number_integer() || j.get<double>() < -2147483648.0 || j.get<double>() > 2147483647.0)
-      fail(where, "expected a whole number, got " + quote(j));
-    return double(j.get<long long>());
-  }
-
-  void readState(const Json& j, AnimatorState& state, const std::string& where) {
-    anim_detail::requireKnownKeys(j, {"name", "clip", "speed", "transitions"}, where);
-    if (auto clip = j.find("clip"); clip != j.end() && !clip->is_null()) {
-      const std::string place = member(where, "clip");
-      const std::string path = anim_detail::name(*clip, place);
+  void readState(const Json& j, AnimatorState& state) {
+    anim_detail::requireKnownKeys(j, {"name", "clip", "speed", "transitions"});
+    if (const Json* clip = j.find("clip"); clip && !clip->isNull()) {
+      const std::string path = anim_detail::name(*clip);
       std::string why;
       state.clip = assets.load<AnimationClip>(path, why);
-      if (!state.clip) fail(place, why);
+      if (!state.clip) fail(*clip, why);
     }
-    if (auto speed = j.find("speed"); speed != j.end()) {
-      const double s = anim_detail::number(*speed, member(where, "speed"), "a speed factor of 0 or more");
-      if (s < 0) fail(member(where, "speed"), "is " + quote(*speed) + ", expected a speed factor of 0 or more");
-      state.speed = float(s);
+    if (const Json* speed = j.find("speed")) {
+      const float s = anim_detail::number(*speed, "a speed factor of 0 or more");
+      if (s < 0) fail(*speed, "is " + speed->quote() + ", expected a speed factor of 0 or more");
+      state.speed = s;
     }
-    if (auto list = j.find("transitions"); list != j.end()) {
-      const std::string place = member(where, "transitions");
-      if (!list->is_array()) fail(place, "expected an array of transitions");
-      for (std::size_t i = 0; i < list->size(); ++i)
-        state.transitions.push_back(readTransition((*list)[i], item(place, i), false));
+    if (const Json* list = j.find("transitions")) {
+      if (!list->isArray()) fail(*list, "expected an array of transitions");
+      for (const Json& t : list->items()) state.transitions.push_back(readTransition(t, false));
     }
   }
 
-  AnimatorTransition readTransition(const Json& j, const std::string& where, bool fromAny) {
-    if (!j.is_object()) fail(where, "a transition must be an object with \"to\"");
+  AnimatorTransition readTransition(const Json& j, bool fromAny) {
+    if (!j.isObject()) fail(j, "a transition must be an object with \"to\"");
     if (fromAny)
-      anim_detail::requireKnownKeys(j, {"to", "conditions", "exitTime", "duration", "canTransitionToSelf"}, where);
+      anim_detail::requireKnownKeys(j, {"to", "conditions", "exitTime", "duration", "canTransitionToSelf"});
     else
-      anim_detail::requireKnownKeys(j, {"to", "conditions", "exitTime", "duration"}, where);
+      anim_detail::requireKnownKeys(j, {"to", "conditions", "exitTime", "duration"});
     AnimatorTransition t;
-    auto to = j.find("to");
-    if (to == j.end()) fail(where, "missing \"to\" (the destination state)");
-    const std::string dest = anim_detail::name(*to, member(where, "to"));
+    const Json* to = j.find("to");
+    if (!to) fail(j, "missing \"to\" (the destination state)");
+    const std::string dest = anim_detail::name(*to);
     t.to = machine.findState(dest);
-    if (t.to < 0) fail(member(where, "to"), "there is no state \"" + dest + "\" (" + stateList() + ")");
-    if (auto exit = j.find("exitTime"); exit != j.end()) {
-      const double e = anim_detail::number(*exit, member(where, "exitTime"), "a fraction of the clip, 0 or more");
-      if (e < 0) fail(member(where, "exitTime"), "is " + quote(*exit) + ", expected a fraction of the clip, 0 or more");
-      t.exitTime = float(e);
+    if (t.to < 0) fail(*to, "there is no state \"" + dest + "\" (" + stateList() + ")");
+    if (const Json* exit = j.find("exitTime")) {
+      const float e = anim_detail::number(*exit, "a fraction of the clip, 0 or more");
+      if (e < 0) fail(*exit, "is " + exit->quote() + ", expected a fraction of the clip, 0 or more");
+      t.exitTime = e;
     }
-    if (auto d = j.find("duration"); d != j.end()) {
-      const double s = anim_detail::number(*d, member(where, "duration"), "seconds, 0 or more");
-      if (s < 0) fail(member(where, "duration"), "is " + quote(*d) + ", expected seconds, 0 or more");
-      t.duration = float(s);
+    if (const Json* d = j.find("duration")) {
+      const float s = anim_detail::number(*d, "seconds, 0 or more");
+      if (s < 0) fail(*d, "is " + d->quote() + ", expected seconds, 0 or more");
+      t.duration = s;
     }
-    if (auto self = j.find("canTransitionToSelf"); self != j.end()) {
-      if (!self->is_boolean())
-        fail(member(where, "canTransitionToSelf"), "expected true or false, got " + quote(*self));
-      t.canTransitionToSelf = self->get<bool>();
+    if (const Json* self = j.find("canTransitionToSelf")) {
+      if (!self->isBool()) fail(*self, json::expected("true or false", *self));
+      t.canTransitionToSelf = self->boolean();
     }
-    if (auto list = j.find("conditions"); list != j.end()) {
-      const std::string place = member(where, "conditions");
-      if (!list->is_array()) fail(place, "expected an array of conditions");
-      for (std::size_t i = 0; i < list->size(); ++i) t.conditions.push_back(readCondition((*list)[i], item(place, i)));
+    if (const Json* list = j.find("conditions")) {
+      if (!list->isArray()) fail(*list, "expected an array of conditions");
+      for (const Json& c : list->items()) t.conditions.push_back(readCondition(c));
     }
     if (t.conditions.empty() && !t.exitTime)
-      fail(where,
-           "a transition needs conditions or an \"exitTime\"; without either it would be taken at once, every time");
+      fail(j, "a transition needs conditions or an \"exitTime\"; without either it would be taken at once, every time");
     return t;
   }
 
-  AnimatorCondition readCondition(const Json& j, const std::string& where) {
-    if (!j.is_object()) fail(where, "a condition must be an object with \"parameter\"");
-    anim_detail::requireKnownKeys(j, {"parameter", "is", "greater", "less", "equals"}, where);
-    auto p = j.find("parameter");
-    if (p == j.end()) fail(where, "missing \"parameter\"");
-    const std::string n = anim_detail::name(*p, member(where, "parameter"));
+  AnimatorCondition readCondition(const Json& j) {
+    if (!j.isObject()) fail(j, "a condition must be an object with \"parameter\"");
+    anim_detail::requireKnownKeys(j, {"parameter", "is", "greater", "less", "equals"});
+    const Json* p = j.find("parameter");
+    if (!p) fail(j, "missing \"parameter\"");
+    const std::string n = anim_detail::name(*p);
     AnimatorCondition c;
     c.parameter = machine.findParameter(n);
-    if (c.parameter < 0) fail(where, "unknown parameter \"" + n + "\" (" + parameterList() + ")");
+    if (c.parameter < 0) fail(j, "unknown parameter \"" + n + "\" (" + parameterList() + ")");
     const AnimatorParameterType type = machine.parameters_[std::size_t(c.parameter)].type;
-    const auto is = j.find("is"), greater = j.find("greater"), less = j.find("less"), equals = j.find("equals");
-    const int tests = int(is != j.end()) + int(greater != j.end()) + int(less != j.end()) + int(equals != j.end());
+    const Json *is = j.find("is"), *greater = j.find("greater"), *less = j.find("less"), *equals = j.find("equals");
+    const int tests = int(is != nullptr) + int(greater != nullptr) + int(less != nullptr) + int(equals != nullptr);
     const std::string kind = std::string(parameterTypeName(type)) + " parameter \"" + n + "\"";
     switch (type) {
       case AnimatorParameterType::Trigger:
-        if (tests) fail(where, "the " + kind + " is tested by being set; give only \"parameter\"");
+        if (tests) fail(j, "the " + kind + " is tested by being set; give only \"parameter\"");
         c.mode = AnimatorConditionMode::IsSet;
         break;
       case AnimatorParameterType::Bool:
-        if (tests != 1 || is == j.end() || !is->is_boolean())
-          fail(where, "test the " + kind + " with \"is\": true or \"is\": false");
-        c.mode = is->get<bool>() ? AnimatorConditionMode::IsTrue : AnimatorConditionMode::IsFalse;
+        if (tests != 1 || !is || !is->isBool()) fail(j, "test the " + kind + " with \"is\": true or \"is\": false");
+        c.mode = is->boolean() ? AnimatorConditionMode::IsTrue : AnimatorConditionMode::IsFalse;
         break;
       case AnimatorParameterType::Float:
-        if (tests != 1 || (greater == j.end() && less == j.end()))
-          fail(where, "test the " + kind + " with one of \"greater\" or \"less\"");
-        c.mode = greater != j.end() ? AnimatorConditionMode::Greater : AnimatorConditionMode::Less;
-        c.threshold = anim_detail::number(greater != j.end() ? *greater : *less, where, "a number to compare with");
+        if (tests != 1 || (!greater && !less)) fail(j, "test the " + kind + " with one of \"greater\" or \"less\"");
+        c.mode = greater ? AnimatorConditionMode::Greater : AnimatorConditionMode::Less;
+        c.threshold = anim_detail::number(greater ? *greater : *less, "a number to compare with");
         break;
       case AnimatorParameterType::Int:
-        if (tests != 1 || is != j.end())
-          fail(where, "test the " + kind + " with one of \"equals\", \"greater\" or \"less\"");
-        c.mode = equals != j.end()    ? AnimatorConditionMode::Equals
-                 : greater != j.end() ? AnimatorConditionMode::Greater
-                                      : AnimatorConditionMode::Less;
-        c.threshold = wholeNumber(equals != j.end() ? *equals : greater != j.end() ? *greater : *less, where);
+        if (tests != 1 || is) fail(j, "test the " + kind + " with one of \"equals\", \"greater\" or \"less\"");
+        c.mode = equals    ? AnimatorConditionMode::Equals
+                 : greater ? AnimatorConditionMode::Greater
+                           : AnimatorConditionMode::Less;
+        c.threshold = anim_detail::wholeNumber(equals ? *equals : greater ? *greater : *less);
         break;
     }
     return c;
@@ -237,24 +230,12 @@ struct ControllerReader {
 };
 
 AnimatorControllerLoad AnimatorController::parse(std::string_view text, const std::string& source, Assets& assets) {
-  Json doc;
-  std::string error;
-  if (!anim_detail::parseStrict(text, source, doc, error)) return {nullptr, error};
-  auto machine = std::make_shared<AnimatorController>();
-  machine->name_ = source;
-  try {
-    ControllerReader{*machine, assets}.read(doc);
-  } catch (const DataError& e) {
-    return {nullptr, source + ": " + (e.where.empty() ? "" : e.where + ": ") + e.what};
-  }
-  return {machine, {}};
+  return ControllerReader::load(json::parse(text, source), source, assets);
 }
 
 AnimatorControllerLoad AnimatorController::load(const std::filesystem::path& file, const std::string& source,
                                                 Assets& assets) {
-  std::string text, error;
-  if (!anim_detail::readText(file, source, text, error)) return {nullptr, error};
-  return parse(text, source, assets);
+  return ControllerReader::load(json::readFile(file, source), source, assets);
 }
 
 }  // namespace vl

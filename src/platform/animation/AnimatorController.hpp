@@ -13,6 +13,7 @@
 
 #include "platform/animation/AnimationClip.hpp"
 #include "platform/core/Asset.hpp"
+#include "platform/core/Name.hpp"
 
 namespace vl {
 
@@ -106,6 +107,8 @@ class AnimatorController {
   int defaultState() const { return defaultState_; }
   /// Index of the parameter of that name, or −1.
   int findParameter(std::string_view name) const;
+  /// The same by Name: compares no strings, for calls made every step.
+  int findParameter(Name name) const;
   /// Index of the state of that name, or −1.
   int findState(std::string_view name) const;
 
@@ -117,6 +120,7 @@ class AnimatorController {
   std::vector<AnimatorTransition> anyState_;
   int defaultState_ = 0;
   std::unordered_map<std::string, int> parameterIndex_, stateIndex_;
+  std::vector<Name> parameterNames_;  // parameters_' names as Names, in their order
 };
 
 /// The result of loading a state machine: the machine, or a message naming the

@@ -4,6 +4,13 @@
 
 namespace vl {
 
+Random Random::named(std::uint64_t seed, std::string_view name) {
+  // FNV-1a of the name picks the stream.
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+  return Random(seed, h);
+}
+
 void Random::reseed(std::uint64_t seed, std::uint64_t stream) {
   state_ = 0;
   increment_ = (stream << 1u) | 1u;

@@ -5,6 +5,7 @@
 // standard libraries.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/math.hpp"
 
@@ -17,6 +18,10 @@ class Random {
   static constexpr std::uint64_t kDefaultStream = 54;
 
   explicit Random(std::uint64_t seed = 0, std::uint64_t stream = kDefaultStream) { reseed(seed, stream); }
+
+  /// A stream of its own for a named thing (an object's path) under a run's
+  /// seed: the same seed and name give the same numbers, whatever else draws.
+  static Random named(std::uint64_t seed, std::string_view name);
 
   /// Restart the stream from a seed.
   void reseed(std::uint64_t seed, std::uint64_t stream = kDefaultStream);

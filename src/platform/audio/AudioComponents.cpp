@@ -18,8 +18,8 @@ void registerAudioAssets(Assets& assets) {
     }
     return std::shared_ptr<void>(std::const_pointer_cast<AudioClip>(load.clip));
   });
-  assets.registerKind(AudioMixer::kAssetKind, [](const std::filesystem::path& file, Assets&, std::string& error) {
-    AudioMixerLoad load = AudioMixer::load(file);
+  assets.registerKind(AudioMixer::kAssetKind, [](const std::filesystem::path& file, Assets& owner, std::string& error) {
+    AudioMixerLoad load = AudioMixer::load(file, owner.displayName(file));
     if (!load) {
       error = load.error;
       return std::shared_ptr<void>();

@@ -2,160 +2,124 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/core/JsonNesting.hpp"
 #include "platform/core/check.hpp"
+#include "platform/json/Json.hpp"
 
 namespace vl {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = json::Value;
+using json::fail;
+using json::requireKnownKeys;
 
-// The JSON parser recurses on nesting; a mixer needs a handful of levels, so
-// anything deeper is refused before it reaches the parser.
-constexpr int kMaxNesting = 64;
-
-struct MixerError {
-  std::string text;
-};
-
-// The parser's messages start with an internal tag ("[json.exception.parse_error.101] ")
-// that means nothing to whoever fixes the file.
-std::string parserMessage(const Json::exception& e) {
-  std::string_view text = e.what();
-  if (text.starts_with('[')) {
-    if (auto end = text.find("] "); end != std::string_view::npos) text.remove_prefix(end + 2);
-  }
-  return std::string(text);
-}
-
-void requireKnownKeys(const Json& object, std::initializer_list<std::string_view> known, const std::string& where) {
-  for (const auto& [key, value] : object.items()) {
-    if (std::find(known.begin(), known.end(), key) != known.end()) continue;
-    std::string list;
-    for (std::string_view k : known) list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
-    throw MixerError{where + ": unknown key \"" + key + "\" (expected " + list + ")"};
-  }
-}
-
-float readNumber(const Json& object, const char* key, float fallback, float lo, float hi, const std::string& where,
-                 const char* unit) {
-  auto it = object.find(key);
-  if (it == object.end()) return fallback;
-  if (!it->is_number()) throw MixerError{where + ": \"" + key + "\" must be a number (" + unit + ")"};
-  const double v = it->get<double>();
-  if (!(v >= lo && v <= hi)) {
+float readNumber(const Json& object, const char* key, float fallback, float lo, float hi, const char* unit) {
+  const Json* v = object.find(key);
+  if (!v) return fallback;
+  float out;
+  std::string needed;
+  if (!json::readFloat(*v, out, needed)) fail(*v, json::expected(std::string(needed) + " (" + unit + ")", *v));
+  if (!(out >= lo && out <= hi)) {
     std::ostringstream msg;
-    msg << where << ": \"" << key << "\" is " << v << ", expected " << lo << " to " << hi << " (" << unit << ")";
-    throw MixerError{msg.str()};
+    msg << "is " << v->text() << ", expected " << lo << " to " << hi << " (" << unit << ")";
+    fail(*v, msg.str());
   }
-  return float(v);
+  return out;
 }
 
-std::string readName(const Json& object, const std::string& where) {
-  auto it = object.find("name");
-  if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
-    throw MixerError{where + ": \"name\" must be a non-empty string"};
-  return it->get<std::string>();
+std::string readName(const Json& object) {
+  const Json* v = object.find("name");
+  if (!v || !v->isString() || v->text().empty())
+    fail(v ? v->path() : object.pathOf("name"), "\"name\" must be a non-empty string");
+  return v->text();
 }
 
-void readGroup(const Json& node, int parent, std::vector<AudioMixerGroupData>& groups, const std::string& where) {
-  if (!node.is_object()) throw MixerError{where + ": a group must be an object with a \"name\""};
+void readGroup(const Json& node, int parent, std::vector<AudioMixerGroupData>& groups) {
+  if (!node.isObject()) fail(node, "a group must be an object with a \"name\"");
   AudioMixerGroupData g;
-  g.name = readName(node, where);
-  const std::string here = "group \"" + g.name + "\"";
-  requireKnownKeys(node, {"name", "volume", "pitch", "children"}, here);
+  g.name = readName(node);
+  requireKnownKeys(node, {"name", "volume", "pitch", "children"});
   for (const auto& other : groups)
     if (other.name == g.name)
-      throw MixerError{here + ": the name is used by another group; group names must be unique"};
+      fail(node, "group \"" + g.name + "\": the name is used by another group; group names must be unique");
   g.parent = parent;
-  g.volumeDb = readNumber(node, "volume", 0.f, AudioMixer::kSilenceDb, AudioMixer::kMaxDb, here, "decibels");
-  g.pitch = readNumber(node, "pitch", 1.f, 0.f, AudioMixer::kMaxPitch, here, "pitch factor, 1 = unchanged");
+  g.volumeDb = readNumber(node, "volume", 0.f, AudioMixer::kSilenceDb, AudioMixer::kMaxDb, "decibels");
+  g.pitch = readNumber(node, "pitch", 1.f, 0.f, AudioMixer::kMaxPitch, "pitch factor, 1 = unchanged");
   const int self = int(groups.size());
   groups.push_back(std::move(g));
 
-  auto children = node.find("children");
-  if (children == node.end()) return;
-  if (!children->is_array()) throw MixerError{here + ": \"children\" must be an array of groups"};
-  for (const Json& child : *children) readGroup(child, self, groups, here);
+  const Json* children = node.find("children");
+  if (!children) return;
+  if (!children->isArray()) fail(*children, "\"children\" must be an array of groups");
+  for (const Json& child : children->items()) readGroup(child, self, groups);
 }
 
-AudioMixerParameter readParameter(const Json& node, const AudioMixer& mixer, const std::string& where) {
-  if (!node.is_object())
-    throw MixerError{where + ": a parameter must be an object with \"name\", \"group\", \"drives\""};
+AudioMixerParameter readParameter(const Json& node, const AudioMixer& mixer) {
+  if (!node.isObject()) fail(node, "a parameter must be an object with \"name\", \"group\", \"drives\"");
   AudioMixerParameter p;
-  p.name = readName(node, where);
+  p.name = readName(node);
   const std::string here = "parameter \"" + p.name + "\"";
-  requireKnownKeys(node, {"name", "group", "drives"}, here);
+  requireKnownKeys(node, {"name", "group", "drives"});
 
-  auto group = node.find("group");
-  if (group == node.end() || !group->is_string()) throw MixerError{here + ": \"group\" must name a group"};
-  p.group = mixer.findGroup(group->get_ref<const std::string&>());
-  if (p.group < 0) throw MixerError{here + ": there is no group \"" + group->get<std::string>() + "\""};
+  const Json* group = node.find("group");
+  if (!group || !group->isString()) fail(node.pathOf("group"), here + ": \"group\" must name a group");
+  p.group = mixer.findGroup(group->text());
+  if (p.group < 0) fail(*group, here + ": there is no group \"" + group->text() + "\"");
 
-  auto drives = node.find("drives");
-  const std::string what = drives != node.end() && drives->is_string() ? drives->get<std::string>() : "";
+  const Json* drives = node.find("drives");
+  const std::string what = drives && drives->isString() ? drives->text() : "";
   if (what == "volume")
     p.target = AudioMixerTarget::Volume;
   else if (what == "pitch")
     p.target = AudioMixerTarget::Pitch;
   else
-    throw MixerError{here + ": \"drives\" must be \"volume\" or \"pitch\""};
+    fail(node.pathOf("drives"), here + ": \"drives\" must be \"volume\" or \"pitch\"");
   return p;
 }
 
 }  // namespace
 
-AudioMixerLoad AudioMixer::parse(std::string_view text, std::string_view source) {
-  const std::string prefix = std::string(source) + ": ";
-  if (!jsonNestingWithin(text, kMaxNesting))
-    return {nullptr, prefix + "nested more than " + std::to_string(kMaxNesting) + " levels deep"};
-
-  Json doc;
-  try {
-    doc = Json::parse(std::string(text));
-  } catch (const Json::exception& e) {
-    return {nullptr, prefix + parserMessage(e)};
+// Reads a mixer file; throws json::DataError at the first mistake.
+struct MixerReader {
+  static AudioMixerLoad load(const json::Document& doc, const std::string& source) {
+    if (!doc) return {nullptr, doc.errors.front()};
+    auto mixer = std::make_shared<AudioMixer>();
+    try {
+      read(*doc.root, *mixer);
+    } catch (const json::DataError& e) {
+      return {nullptr, json::message(source, e.where, e.what)};
+    }
+    mixer->recompute();
+    return {mixer, {}};
   }
 
-  auto mixer = std::make_shared<AudioMixer>();
-  try {
-    if (!doc.is_object()) throw MixerError{"the file must hold one object with \"name\", \"root\" and \"parameters\""};
-    requireKnownKeys(doc, {"name", "root", "parameters"}, "mixer");
-    mixer->name_ = readName(doc, "mixer");
-    auto root = doc.find("root");
-    if (root == doc.end()) throw MixerError{"mixer: \"root\" is missing; it holds the master group and its children"};
-    readGroup(*root, -1, mixer->groups_, "root");
+  static void read(const Json& doc, AudioMixer& mixer) {
+    if (!doc.isObject()) fail(doc, "the file must hold one object with \"name\", \"root\" and \"parameters\"");
+    requireKnownKeys(doc, {"name", "root", "parameters"});
+    mixer.name_ = readName(doc);
+    const Json* root = doc.find("root");
+    if (!root) fail(doc.pathOf("root"), "\"root\" is missing; it holds the master group and its children");
+    readGroup(*root, -1, mixer.groups_);
 
-    if (auto params = doc.find("parameters"); params != doc.end()) {
-      if (!params->is_array()) throw MixerError{"mixer: \"parameters\" must be an array"};
-      for (const Json& node : *params) {
-        AudioMixerParameter p = readParameter(node, *mixer, "parameters");
-        if (mixer->findParameter(p.name)) throw MixerError{"parameter \"" + p.name + "\": exposed twice"};
-        mixer->parameters_.push_back(std::move(p));
+    if (const Json* params = doc.find("parameters")) {
+      if (!params->isArray()) fail(*params, "\"parameters\" must be an array");
+      for (const Json& node : params->items()) {
+        AudioMixerParameter p = readParameter(node, mixer);
+        if (mixer.findParameter(p.name)) fail(node, "parameter \"" + p.name + "\": exposed twice");
+        mixer.parameters_.push_back(std::move(p));
       }
     }
-  } catch (const MixerError& e) {
-    return {nullptr, prefix + e.text};
-  } catch (const Json::exception& e) {
-    return {nullptr, prefix + parserMessage(e)};
   }
-  mixer->recompute();
-  return {mixer, {}};
+};
+
+AudioMixerLoad AudioMixer::parse(std::string_view text, const std::string& source) {
+  return MixerReader::load(json::parse(text, source), source);
 }
 
-AudioMixerLoad AudioMixer::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {nullptr, file.string() + ": cannot be opened"};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {nullptr, file.string() + ": cannot be read"};
-  return parse(text, file.string());
+AudioMixerLoad AudioMixer::load(const std::filesystem::path& file, const std::string& source) {
+  return MixerReader::load(json::readFile(file, source), source);
 }
 
 int AudioMixer::findGroup(std::string_view name) const {

@@ -56,9 +56,9 @@ class AudioMixer {
   static constexpr float kMaxPitch = 10.f;
 
   /// Parses a mixer from JSON text; `source` names it in error messages.
-  static AudioMixerLoad parse(std::string_view json, std::string_view source);
-  /// Reads and parses a mixer asset file.
-  static AudioMixerLoad load(const std::filesystem::path& file);
+  static AudioMixerLoad parse(std::string_view json, const std::string& source);
+  /// Reads and parses a mixer asset file; `source` names it in error messages.
+  static AudioMixerLoad load(const std::filesystem::path& file, const std::string& source);
 
   /// The mixer's name from the asset.
   const std::string& name() const { return name_; }
@@ -85,6 +85,7 @@ class AudioMixer {
   std::optional<float> getFloat(std::string_view name) const;
 
  private:
+  friend struct MixerReader;
   const AudioMixerParameter* findParameter(std::string_view name) const;
   void recompute();
 

@@ -8,7 +8,6 @@
 namespace vl {
 
 bool AudioListener::paused = false;
-AudioDevice* AudioSystem::device_ = nullptr;
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
   t.field("clip", &AudioSource::clip)
@@ -100,7 +99,8 @@ void AudioSystem::lateFrame() {
     s->advance(t.deltaTime(), t.unscaledDeltaTime(), AudioListener::paused);
     states.push_back(&s->state());
   }
-  if (device_) device_->update(states, AudioListener::paused);
+  const RunDevices* devices = scene().devices();
+  if (AudioDevice* device = devices ? devices->audio() : nullptr) device->update(states, AudioListener::paused);
 }
 
 }  // namespace vl

@@ -1,6 +1,7 @@
 #pragma once
 // The sources of one scene, advanced once a frame after the late calls, and
-// rendered by the sound device when the run has one.
+// rendered by the sound device when the run has one (the window sets it in
+// the run's devices, Scene::devices(); headless runs have none).
 
 #include <vector>
 
@@ -8,7 +9,6 @@
 
 namespace vl {
 
-class AudioDevice;
 class AudioSource;
 
 class AudioSystem : public SceneSystem {
@@ -19,13 +19,8 @@ class AudioSystem : public SceneSystem {
   void remove(AudioSource& source);
   void lateFrame() override;
 
-  /// The device every scene's sources play through (null: silent). The app
-  /// owns it; headless runs have none.
-  static void setDevice(AudioDevice* device) { device_ = device; }
-
  private:
   std::vector<AudioSource*> sources_;
-  static AudioDevice* device_;
 };
 
 }  // namespace vl

@@ -58,6 +58,17 @@ std::optional<fs::path> Assets::resolve(const std::string& relative, std::string
   return full;
 }
 
+std::string Assets::displayName(const fs::path& file) const {
+  fs::path below = file;
+  if (file.is_absolute()) {
+    below = file.lexically_relative(root_);
+    if (below.empty() || *below.begin() == "..") return file.string();
+  }
+  std::string folder = root_.filename().string();
+  if (folder.empty()) folder = root_.parent_path().filename().string();
+  return folder.empty() ? below.generic_string() : folder + "/" + below.generic_string();
+}
+
 AssetValue Assets::load(const std::string& kind, const std::string& relative, std::string& error) {
   std::lock_guard lock(mutex_);
   AssetValue out{kind, relative, nullptr};

@@ -61,6 +61,11 @@ class Assets {
   /// and links that lead outside the root; error says which.
   std::optional<std::filesystem::path> resolve(const std::string& relative, std::string& error) const;
 
+  /// How messages name a file: the asset folder's own name and the path below
+  /// it ("assets/scenes/lvl001.json"). A relative path is taken as given; an
+  /// absolute one outside the folder is named as it is.
+  std::string displayName(const std::filesystem::path& file) const;
+
   /// Loads (or returns the cached) asset; on failure ptr is null and error set.
   AssetValue load(const std::string& kind, const std::string& relative, std::string& error);
 

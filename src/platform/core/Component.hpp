@@ -13,10 +13,13 @@
 //   lateUpdate once a frame
 //   onDisable  when hidden or disabled; onDestroy when destroyed (if awoken)
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "Handle.hpp"
+#include "TypeId.hpp"
 #include "math.hpp"
 
 namespace vl {
@@ -47,6 +50,21 @@ class Component : public Entity {
   Time& time() const;
   Log& log() const;
   const TypeInfo& type() const { return *type_; }
+  /// Whether this component is a T: its registered type, or a base that type
+  /// names with `inherit<T>()`. No cast: a look along the type's lineage.
+  template <class T>
+  bool is() const {
+    static_assert(std::is_base_of_v<Component, T>);
+    if constexpr (std::is_same_v<T, Component>) {
+      return true;
+    } else {
+      const TypeId want = typeIdOf<T>();
+      if (typeId_ == want) return true;
+      for (TypeId id : bases_)
+        if (id == want) return true;
+      return false;
+    }
+  }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
@@ -103,6 +121,10 @@ class Component : public Entity {
   friend class Scene;
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  // The registered type's id, and its registered bases' ids, nearest first
+  // (from the TypeInfo's lineage, which lives as long as the registry).
+  TypeId typeId_ = 0;
+  std::span<const TypeId> bases_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -110,5 +132,13 @@ class Component : public Entity {
   bool startQueued_ = false;
   int listIndex_[3] = {-1, -1, -1};
 };
+
+/// c as a T when it is one (see Component::is), else null; null stays null.
+template <class T, class C>
+requires std::is_base_of_v<Component, C>
+auto componentCast(C* c) {
+  using Out = std::conditional_t<std::is_const_v<C>, const T, T>;
+  return c && c->template is<T>() ? static_cast<Out*>(c) : nullptr;
+}
 
 }  // namespace vl

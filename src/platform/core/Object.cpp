@@ -9,6 +9,11 @@ namespace vl {
 
 Object::~Object() = default;
 
+Name Object::untagged() {
+  static const Name name("Untagged");
+  return name;
+}
+
 std::string Object::path() const {
   std::string p;
   for (const Object* o = this; o; o = o->parent_) p.insert(0, "/" + o->name_);
@@ -129,6 +134,8 @@ Component* Object::addComponent(const TypeInfo& type) {
   std::unique_ptr<Component> c = type.create();
   c->object_ = this;
   c->type_ = &type;
+  c->typeId_ = type.id;
+  c->bases_ = std::span<const TypeId>(type.lineage).subspan(1);
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (!scene_->building() && activeInHierarchy_) {

@@ -10,6 +10,7 @@
 
 #include "Component.hpp"
 #include "Handle.hpp"
+#include "Name.hpp"
 #include "math.hpp"
 
 namespace vl {
@@ -24,9 +25,12 @@ class Object : public Entity {
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
-  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  const std::string& tag() const { return tag_.str(); }
+  void setTag(std::string_view tag) { tag_ = Name(tag); }
+  void setTag(Name tag) { tag_ = tag; }
+  bool compareTag(std::string_view tag) const { return tag_.str() == tag; }
+  /// For tests made every step: the tag's Name is made once, by the caller.
+  bool compareTag(Name tag) const { return tag_ == tag; }
   /// "/Parent/Child": names from the root down.
   std::string path() const;
 
@@ -74,6 +78,8 @@ class Object : public Entity {
   template <class T>
   T* addComponent();
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Lookups by type match a component of type T or of a type registered as
+  /// deriving from T (`inherit<T>()`): a BoxCollider is found as a Collider.
   template <class T>
   T* getComponent() const;
   template <class T>
@@ -97,13 +103,14 @@ class Object : public Entity {
   friend class Scene;
   friend class Component;
   Object() = default;
+  static Name untagged();
   void propagateActive(bool on);
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
   Scene* scene_ = nullptr;
   std::string name_;
-  std::string tag_ = "Untagged";
+  Name tag_ = untagged();
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyQueued_ = false;
@@ -118,7 +125,7 @@ class Object : public Entity {
 template <class T>
 T* Object::getComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (c->is<T>()) return static_cast<T*>(c.get());
   return nullptr;
 }
 
@@ -126,7 +133,7 @@ template <class T>
 std::vector<T*> Object::getComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (c->is<T>()) out.push_back(static_cast<T*>(c.get()));
   return out;
 }
 
@@ -134,8 +141,8 @@ template <class T>
 void Object::collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) {
-      out.push_back(t);
+    if (c->is<T>()) {
+      out.push_back(static_cast<T*>(c.get()));
       if (firstOnly) return;
     }
   }

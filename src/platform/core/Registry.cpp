@@ -1,6 +1,9 @@
 #include "Registry.hpp"
 
+#include <algorithm>
+
 #include "check.hpp"
+#include "log.hpp"
 
 namespace vl {
 
@@ -48,6 +51,66 @@ const char* kindName(ValueKind kind) {
   return "?";
 }
 
+std::string requiredHint(const FieldInfo& f) {
+  std::string give;
+  switch (f.kind) {
+    case ValueKind::Object: give = "give it an object (\"#id\" or \"/Path\")"; break;
+    case ValueKind::Component: give = "give it a component ({\"object\": \"#id\", \"component\": \"Type\"})"; break;
+    case ValueKind::Asset: give = "give it a " + f.assetKind + " (a path under the asset folder)"; break;
+    case ValueKind::List: give = "give it at least one item"; break;
+    default: give = "give it a value"; break;
+  }
+  return "is required: " + give;
+}
+
+namespace {
+
+// A value that names nothing: a null reference or asset, an empty list, or a
+// list with a null reference in it.
+bool empty(const Value& v) {
+  if (v.isNone()) return true;
+  if (v.is<Ref<Object>>()) return !v.as<Ref<Object>>();
+  if (v.is<Ref<Component>>()) return !v.as<Ref<Component>>();
+  if (v.is<AssetValue>()) return !v.as<AssetValue>().ptr;
+  if (v.is<ValueList>()) {
+    const auto& items = v.as<ValueList>().items;
+    return items.empty() || std::any_of(items.begin(), items.end(), [](const Value& i) {
+             return (i.is<Ref<Object>>() || i.is<Ref<Component>>() || i.isNone()) && empty(i);
+           });
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<FieldProblem> requiredFieldsEmpty(const Component& c) {
+  std::vector<FieldProblem> out;
+  for (const FieldInfo& f : c.type().fields)
+    if (f.required && f.get && empty(f.get(c))) out.push_back({f.name, requiredHint(f)});
+  return out;
+}
+
+std::vector<FieldProblem> checkFields(const Component& c) {
+  std::vector<FieldProblem> out;
+  if (c.type().check) c.type().check(c, out);
+  return out;
+}
+
+std::string describeProblems(const Component& c, const std::vector<FieldProblem>& problems) {
+  std::string line = c.object().path();
+  for (std::size_t i = 0; i < problems.size(); ++i)
+    line += (i ? "; " : " ") + c.type().name + "." + problems[i].field + ": " + problems[i].message;
+  return line;
+}
+
+bool sceneValuesSound(const Component& c) {
+  std::vector<FieldProblem> problems = requiredFieldsEmpty(c);
+  for (FieldProblem& p : checkFields(c)) problems.push_back(std::move(p));
+  if (problems.empty()) return true;
+  c.log().error(describeProblems(c, problems) + "; " + c.type().name + " does nothing");
+  return false;
+}
+
 void TypeInfo::index() {
   fieldIndex_.clear();
   opIndex_.clear();
@@ -76,13 +139,15 @@ TypeRegistry& TypeRegistry::instance() {
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
   // Registering the same C++ type again (a second engine in one test binary)
   // keeps the first registration.
-  if (auto it = byType_.find(info->type); it != byType_.end()) return *it->second;
+  if (info->id < byId_.size() && byId_[info->id]) return *byId_[info->id];
   VL_CHECK(!byName_.count(info->name), "two component types are registered as " + info->name);
   info->index();
   TypeInfo* raw = info.get();
   types_.push_back(std::move(info));
   byName_[raw->name] = raw;
   byType_[raw->type] = raw;
+  if (byId_.size() <= raw->id) byId_.resize(raw->id + 1, nullptr);
+  byId_[raw->id] = raw;
   return *raw;
 }
 

@@ -59,13 +59,30 @@ struct OperationInfo {
   std::function<Routine(Component&)> routine;          ///< routines only
 };
 
+/// What a component's scene check finds wrong with one field, and what would be right.
+struct FieldProblem {
+  std::string field;
+  std::string message;
+};
+
+/// A component type's check of the values a scene gave it, run on the built
+/// component before it wakes (by --validate) and by the component itself at
+/// run time. It looks at fields only; it appends one problem per bad field.
+using ComponentCheck = std::function<void(const Component&, std::vector<FieldProblem>&)>;
+
 class TypeInfo {
  public:
   std::string name;
   std::type_index type = typeid(void);
+  /// The type's number, and that number followed by the numbers of the bases
+  /// it names with inherit<Base>(), nearest first: what lookups by type match.
+  TypeId id = 0;
+  std::vector<TypeId> lineage;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  /// Empty for types whose scene values cannot go wrong beyond their kinds.
+  ComponentCheck check;
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
   /// Component types (exact, as registered) the object must also carry;
   /// checked by validateAll like required fields.
@@ -140,7 +157,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     if (!v.is<Ref<Component>>()) return false;
     Component* c = v.as<Ref<Component>>().get();
     if (!c) return out = nullptr, true;
-    T* t = dynamic_cast<T*>(c);
+    T* t = componentCast<T>(c);
     if (!t) return false;
     out = t;
     return true;
@@ -283,16 +300,26 @@ class TypeBuilder {
     info_.operations.push_back(std::move(o));
     return *this;
   }
-  /// Takes over the fields and operations of a registered base class.
+  /// The type's check of its scene values (see ComponentCheck).
+  template <class C>
+  TypeBuilder& check(void (C::*fn)(std::vector<FieldProblem>&) const) {
+    info_.check = [fn](const Component& c, std::vector<FieldProblem>& out) { (static_cast<const T&>(c).*fn)(out); };
+    return *this;
+  }
+  /// Takes over the fields and operations of the base class B, and makes
+  /// lookups of B (getComponent<B>, Ref<B> fields) find this type. A type
+  /// derived from another component class must name it here.
   template <class B>
   TypeBuilder& inherit() {
-    static_assert(std::is_base_of_v<B, T>);
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, Component>);
     TypeInfo tmp;
+    tmp.lineage = {typeIdOf<B>()};
     TypeBuilder<B> b(tmp);
-    B::reflect(b);
+    if constexpr (requires { B::reflect(b); }) B::reflect(b);
     for (auto& f : tmp.fields) info_.fields.push_back(std::move(f));
     for (auto& o : tmp.operations) info_.operations.push_back(std::move(o));
     for (auto& n : tmp.needs) info_.needs.push_back(n);
+    info_.lineage.insert(info_.lineage.end(), tmp.lineage.begin(), tmp.lineage.end());
     return *this;
   }
 
@@ -316,6 +343,20 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+/// What a required field left empty needs: "is required: give it an object (…)".
+std::string requiredHint(const FieldInfo& f);
+/// The problems a component's type check finds in it (none without a check).
+std::vector<FieldProblem> checkFields(const Component& c);
+/// Its required fields (FieldInfo::required) that are empty now.
+std::vector<FieldProblem> requiredFieldsEmpty(const Component& c);
+/// One line naming the object, the component and each bad field with what
+/// would be right: "/Zone SlowMotionTime.mixer: not set; …".
+std::string describeProblems(const Component& c, const std::vector<FieldProblem>& problems);
+/// For a component's own use at run time: true when its required fields are
+/// set and its check finds nothing; otherwise it logs one error line
+/// (describeProblems, and that the component does nothing) and returns false.
+bool sceneValuesSound(const Component& c);
+
 /// All registered component types (one for the run).
 class TypeRegistry {
  public:
@@ -327,6 +368,8 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = typeid(T);
+    info->id = typeIdOf<T>();
+    info->lineage = {info->id};
     info->create = [] { return std::unique_ptr<Component>(new T()); };
     info->hasUpdate = !std::is_same_v<decltype(&T::update), decltype(&Component::update)>;
     info->hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), decltype(&Component::fixedUpdate)>;
@@ -340,8 +383,9 @@ class TypeRegistry {
   const TypeInfo* find(std::type_index type) const;
   template <class T>
   const TypeInfo* find() const {
-    return find(std::type_index(typeid(T)));
+    return find(typeIdOf<T>());
   }
+  const TypeInfo* find(TypeId id) const { return id < byId_.size() ? byId_[id] : nullptr; }
   std::vector<const TypeInfo*> all() const;
 
  private:
@@ -349,6 +393,7 @@ class TypeRegistry {
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::vector<TypeInfo*> byId_;  // indexed by TypeId; null for ids of unregistered types
 };
 
 }  // namespace vl

@@ -97,6 +97,11 @@ Object* Scene::findPath(std::string_view path) const {
 }
 
 Object* Scene::findWithTag(std::string_view tag) const {
+  const std::optional<Name> name = Name::find(tag);  // no object has a tag never made
+  return name ? findWithTag(*name) : nullptr;
+}
+
+Object* Scene::findWithTag(Name tag) const {
   for (Object* o : allObjects())
     if (o->activeInHierarchy_ && !o->destroyQueued_ && o->tag_ == tag) return o;
   return nullptr;
@@ -104,8 +109,10 @@ Object* Scene::findWithTag(std::string_view tag) const {
 
 std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
+  const std::optional<Name> name = Name::find(tag);
+  if (!name) return out;
   for (Object* o : allObjects())
-    if (o->activeInHierarchy_ && !o->destroyQueued_ && o->tag_ == tag) out.push_back(o);
+    if (o->activeInHierarchy_ && !o->destroyQueued_ && o->tag_ == *name) out.push_back(o);
   return out;
 }
 

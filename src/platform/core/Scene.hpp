@@ -16,6 +16,7 @@
 #include "Object.hpp"
 #include "Registry.hpp"
 #include "Routine.hpp"
+#include "RunDevices.hpp"
 #include "Time.hpp"
 #include "check.hpp"
 
@@ -43,6 +44,8 @@ struct SceneContext {
   Engine* engine = nullptr;  ///< null in tests that run a bare scene
   /// The run's seed: whatever a scene draws at random (particles) starts from it.
   std::uint64_t seed = 1;
+  /// The renderer and sound device of the run; null (or empty) headless.
+  const RunDevices* devices = nullptr;
 };
 
 /// A per-scene engine service driven by the frame (physics, audio, animation).
@@ -74,6 +77,8 @@ class Scene {
   Assets& assets() const { return context_.assets; }
   Engine* engine() const { return context_.engine; }
   std::uint64_t seed() const { return context_.seed; }
+  /// The run's renderer and sound device; null for a bare scene.
+  const RunDevices* devices() const { return context_.devices; }
 
   /// A new object, active, under parent (or at the root).
   Object* createObject(std::string name, Object* parent = nullptr);
@@ -91,6 +96,7 @@ class Scene {
   Object* findPath(std::string_view path) const;
   /// The first active object with the tag, or null.
   Object* findWithTag(std::string_view tag) const;
+  Object* findWithTag(Name tag) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
   template <class T>
   T* findComponent() const;
@@ -177,7 +183,7 @@ class Scene {
   std::vector<DelayedCall> delayed_;
   std::vector<Object*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+  std::vector<std::pair<TypeId, std::unique_ptr<SceneSystem>>> systems_;
   int building_ = 0;
   std::uint64_t framesRun_ = 0;
   bool tearingDown_ = false;
@@ -188,15 +194,15 @@ class Scene {
 template <class T>
 T& Scene::system() {
   for (auto& [type, sys] : systems_)
-    if (type == std::type_index(typeid(T))) return static_cast<T&>(*sys);
-  systems_.emplace_back(std::type_index(typeid(T)), std::make_unique<T>(*this));
+    if (type == typeIdOf<T>()) return static_cast<T&>(*sys);
+  systems_.emplace_back(typeIdOf<T>(), std::make_unique<T>(*this));
   return static_cast<T&>(*systems_.back().second);
 }
 
 template <class T>
 T* Scene::findSystem() const {
   for (auto& [type, sys] : systems_)
-    if (type == std::type_index(typeid(T))) return static_cast<T*>(sys.get());
+    if (type == typeIdOf<T>()) return static_cast<T*>(sys.get());
   return nullptr;
 }
 

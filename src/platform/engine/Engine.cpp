@@ -67,7 +67,7 @@ Engine::Engine(const EngineDef& def) : def_(def), assets_(def.assetRoot) {
   scenes_ = std::make_unique<SceneManager>(
       *source_,
       [this](const std::string& name) {
-        return std::make_unique<Scene>(SceneContext{time_, log_, assets_, this, def_.seed}, name);
+        return std::make_unique<Scene>(SceneContext{time_, log_, assets_, this, def_.seed, &devices_}, name);
       },
       [this](const std::string& error) { log_.error(error); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine: the clocks, the log, the assets, input, preferences, random
-// numbers, app services and the scene manager of one run. Components reach it
-// through Component::engine(); the few statics the game names are the only
+// numbers, app services, the output devices and the scene manager of one run.
+// Components reach it through Component::engine(), per-scene systems the
+// devices through their scene; the few statics the game names are the only
 // other state that outlives a scene.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/core/Asset.hpp"
+#include "platform/core/RunDevices.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/log.hpp"
 #include "platform/engine/SceneManager.hpp"
@@ -50,6 +52,9 @@ class Engine {
   Random& random() { return *random_; }
   AppServices& app() { return *app_; }
   SceneManager& scenes() { return *scenes_; }
+  /// The renderer and sound device every scene of the run uses; the window
+  /// sets them, headless they stay null.
+  RunDevices& devices() { return devices_; }
   /// The running scene, or null before the first load.
   Scene* scene() const { return scenes_->current(); }
   bool headless() const { return def_.headless; }
@@ -63,6 +68,7 @@ class Engine {
   Time time_;
   Log log_;
   Assets assets_;
+  RunDevices devices_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Random> random_;

@@ -120,15 +120,19 @@ void Input::beginFrame(std::uint64_t frame, float frameSeconds) {
 void Input::setKey(Key key, bool down) {
   VL_CHECK(key < Key::Count, "Input::setKey: not a key");
   keys_.set(index(key), down);
+  if (down) device_ = InputDevice::KeyboardMouse;
 }
 
 void Input::setMouseButton(Mouse button, bool down) {
   VL_CHECK(button < Mouse::Count, "Input::setMouseButton: not a mouse button");
   mouse_.set(index(button), down);
+  if (down) device_ = InputDevice::KeyboardMouse;
 }
 
 void Input::addMouseDelta(float dx, float dy) {
-  if (std::isfinite(dx) && std::isfinite(dy)) mouseDelta_ += Vec2(dx, dy);
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+  mouseDelta_ += Vec2(dx, dy);
+  if (dx != 0.f || dy != 0.f) device_ = InputDevice::KeyboardMouse;
 }
 
 void Input::setMousePosition(Vec2 position) {
@@ -138,14 +142,17 @@ void Input::setMousePosition(Vec2 position) {
 void Input::setGamepadAxis(PadAxis axis, float value) {
   VL_CHECK(axis < PadAxis::Count, "Input::setGamepadAxis: not a gamepad axis");
   padAxes_[index(axis)] = std::isfinite(value) ? std::clamp(value, -1.f, 1.f) : 0.f;
+  if (deadZoned(padAxes_[index(axis)]) != 0.f) device_ = InputDevice::Gamepad;
 }
 
 void Input::setGamepadButton(PadButton button, bool down) {
   VL_CHECK(button < PadButton::Count, "Input::setGamepadButton: not a gamepad button");
   pad_.set(index(button), down);
+  if (down) device_ = InputDevice::Gamepad;
 }
 
-void Input::pointerDown(PointerId id, Vec2 position) {
+void Input::pointerDown(PointerId id, Vec2 position, bool madeByMouse) {
+  if (!madeByMouse) device_ = InputDevice::Touch;
   // A touch id may come back within one frame after its touch ended; the new
   // touch takes over the old entry.
   if (int i = pointerIndex(id); i >= 0) {

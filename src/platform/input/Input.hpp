@@ -64,6 +64,14 @@ struct ScreenRect {
   Vec2 center() const { return (min + max) * 0.5f; }
 };
 
+/// What the player is playing with: the on-screen controls and the look
+/// follow it.
+enum class InputDevice : std::uint8_t {
+  KeyboardMouse,  ///< keys or the mouse
+  Gamepad,        ///< a gamepad's buttons or sticks
+  Touch,          ///< the touch screen (touches made by the mouse do not count)
+};
+
 /// One source of a named axis's platform value.
 struct AxisSource {
   enum class Kind : std::uint8_t {
@@ -150,10 +158,26 @@ class Input {
   /// A gamepad axis value, sticks −1…1 with y positive away from the player.
   void setGamepadAxis(PadAxis axis, float value);
   void setGamepadButton(PadButton button, bool down);
-  /// A touch began, moved or ended (window pixels).
-  void pointerDown(PointerId id, Vec2 position);
+  /// A touch began, moved or ended (window pixels). madeByMouse: the window
+  /// turned a mouse press into this touch, which does not make the touch
+  /// screen the device in use.
+  void pointerDown(PointerId id, Vec2 position, bool madeByMouse = false);
   void pointerMove(PointerId id, Vec2 position);
   void pointerUp(PointerId id, Vec2 position);
+
+  /// The device has a touch screen: until the player uses something else,
+  /// the touch screen is the device in use. The window tells at its start.
+  void setTouchScreen(bool present) { touchScreen_ = present; }
+  bool touchScreen() const { return touchScreen_; }
+  /// The device of the latest key, mouse, gamepad or touch input; before
+  /// any, the touch screen when there is one, else the keyboard and mouse.
+  /// A key press, mouse movement or click, gamepad button or stick pushed
+  /// past its dead zone, or a new touch changes it.
+  InputDevice device() const {
+    return device_ ? *device_ : touchScreen_ ? InputDevice::Touch : InputDevice::KeyboardMouse;
+  }
+  /// Marks a device as used now (scripts standing in for the on-screen controls).
+  void noteDevice(InputDevice device) { device_ = device; }
 
   // Hooks for scripts and tests: they stand in for the bindings of a name.
 
@@ -273,6 +297,8 @@ class Input {
   Vec2 mouseDelta_{0.f};
   Vec2 mousePosition_{0.f};
   std::vector<Pointer> pointers_;
+  bool touchScreen_ = false;
+  std::optional<InputDevice> device_;
 
   // Queries clear stale reports as they find them, hence mutable.
   mutable std::vector<Report> reports_;

@@ -57,10 +57,23 @@ std::span<const ScriptCall> InputScriptPlayer::apply(std::uint64_t frame) {
       case ScriptAction::PressButton: wantedButtons_[slots_[i]].pressed = true; break;
       case ScriptAction::HoldKey: wantedKeys_[slots_[i]].held = true; break;
       case ScriptAction::PressKey: wantedKeys_[slots_[i]].pressed = true; break;
-      case ScriptAction::Joystick: joystick_ = in.value; break;
-      case ScriptAction::Look: look_ = in.value; break;
-      case ScriptAction::ReportDown: input_.reportButtonDown(names_[i]); break;
-      case ScriptAction::ReportHeld: input_.reportButtonHeld(names_[i]); break;
+      // The joystick, the pad and on-screen reports stand for touches.
+      case ScriptAction::Joystick:
+        joystick_ = in.value;
+        input_.noteDevice(InputDevice::Touch);
+        break;
+      case ScriptAction::Look:
+        look_ = in.value;
+        input_.noteDevice(InputDevice::Touch);
+        break;
+      case ScriptAction::ReportDown:
+        input_.reportButtonDown(names_[i]);
+        input_.noteDevice(InputDevice::Touch);
+        break;
+      case ScriptAction::ReportHeld:
+        input_.reportButtonHeld(names_[i]);
+        input_.noteDevice(InputDevice::Touch);
+        break;
       case ScriptAction::ReportAxis: input_.setAxis(names_[i], in.value.x); break;
     }
   }

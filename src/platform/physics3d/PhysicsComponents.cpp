@@ -121,7 +121,7 @@ void Collider::setTrigger(bool on) {
 void Collider::appendNavGeometry(NavMesh& mesh) const {
   if (!walkable || isTrigger || !isActiveAndEnabled() || attachedRigidbody()) return;
   const Object& o = object();
-  if (auto* box = dynamic_cast<const BoxCollider*>(this)) {
+  if (const auto* box = componentCast<BoxCollider>(this)) {
     Vec3 s = o.lossyScale();
     mesh.addBox(o.transformPoint(center), box->size * 0.5f * s, o.rotation());
   }

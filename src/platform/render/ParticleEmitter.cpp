@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
+#include <string>
 
 #include "platform/core/Scene.hpp"
 #include "platform/render/RenderSystem.hpp"
@@ -12,11 +12,6 @@ namespace vl {
 namespace {
 
 constexpr int kMaxPool = 100000;
-
-std::uint64_t fnv1a(std::string_view text, std::uint64_t h = 1469598103934665603ull) {
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
 
 Vec4 vec(Color c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -28,9 +23,9 @@ void ParticleEmitter::awake() {
   int ordinal = 0;
   for (const auto& c : object().components()) {
     if (c.get() == this) break;
-    if (dynamic_cast<const ParticleEmitter*>(c.get())) ++ordinal;
+    if (c->is<ParticleEmitter>()) ++ordinal;
   }
-  random_.reseed(scene().seed(), fnv1a(object().path() + "#" + std::to_string(ordinal)));
+  random_ = Random::named(scene().seed(), object().path() + "#" + std::to_string(ordinal));
 }
 
 void ParticleEmitter::onEnable() {

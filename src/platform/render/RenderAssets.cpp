@@ -1,30 +1,18 @@
 #include "platform/render/RenderAssets.hpp"
 
-#include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
-#include "platform/core/JsonNesting.hpp"
+#include "platform/json/Json.hpp"
 
 namespace vl {
 
 namespace {
 
-using Json = nlohmann::json;
-
-// Material files are flat; anything deeper than this is not one.
-constexpr int kMaxDepth = 8;
-
-bool tooDeep(std::string_view text) { return !jsonNestingWithin(text, kMaxDepth); }
+using Json = json::Value;
 
 bool numbers(const Json& j, std::size_t minCount, std::size_t maxCount, float* out) {
-  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-    if (!std::isfinite(out[i])) return false;
-  }
+  if (!j.isArray() || j.size() < minCount || j.size() > maxCount) return false;
+  std::string needed;
+  for (std::size_t i = 0; i < j.size(); ++i)
+    if (!json::readFloat(j[i], out[i], needed)) return false;
   return true;
 }
 
@@ -48,88 +36,92 @@ bool hexColor(const std::string& s, Vec4& out) {
   return true;
 }
 
-}  // namespace
-
-std::optional<MaterialDef> parseMaterial(std::string_view text, const std::string& name, const Assets* assets,
-                                         std::string* error) {
-  auto fail = [&](const std::string& what) -> std::optional<MaterialDef> {
-    if (error) *error = name + ": " + what;
+// Reads the top value of a material file; at the first fault, nothing, with
+// where and what filled.
+std::optional<MaterialDef> readMaterial(const Json& j, const Assets* assets, std::string& where, std::string& what) {
+  auto fail = [&](const Json& at, std::string why) -> std::optional<MaterialDef> {
+    where = at.path();
+    what = std::move(why);
     return std::nullopt;
   };
-  if (tooDeep(text)) return fail("nested deeper than a material file can be");
-  Json j;
-  try {
-    j = Json::parse(std::string(text));
-  } catch (const Json::parse_error& e) {
-    return fail(std::string("not valid JSON: ") + e.what());
-  }
-  if (!j.is_object()) return fail("a material file holds one JSON object");
+  if (!j.isObject()) return fail(j, "a material file holds one JSON object");
 
   MaterialDef def;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    const Json& v = it.value();
+  for (const auto& [key, v] : j.members()) {
     if (key == "color") {
       float c[4] = {1.f, 1.f, 1.f, 1.f};
-      if (v.is_string()) {
-        if (!hexColor(v.get<std::string>(), def.color)) return fail("\"color\" must be \"#rrggbb\" or \"#rrggbbaa\"");
+      if (v.isString()) {
+        if (!hexColor(v.text(), def.color)) return fail(v, json::expected("\"#rrggbb\" or \"#rrggbbaa\"", v));
       } else if (numbers(v, 3, 4, c)) {
         def.color = {c[0], c[1], c[2], c[3]};
       } else {
-        return fail("\"color\" must be [r, g, b] or [r, g, b, a] in 0…1, or \"#rrggbb\"");
+        return fail(v, json::expected("[r, g, b] or [r, g, b, a] in 0…1, or \"#rrggbb\"", v));
       }
     } else if (key == "texture") {
-      if (v.is_null()) continue;
-      if (!v.is_string() || v.get<std::string>().empty())
-        return fail("\"texture\" must be an image path relative to the asset folder, or null");
-      def.texture = v.get<std::string>();
+      if (v.isNull()) continue;
+      if (!v.isString() || v.text().empty())
+        return fail(v, json::expected("an image path relative to the asset folder, or null", v));
+      def.texture = v.text();
       if (assets) {
         std::string why;
         std::optional<std::filesystem::path> file = assets->resolve(def.texture, why);
-        if (!file) return fail("\"texture\": " + why);
-        if (!std::filesystem::is_regular_file(*file)) return fail("\"texture\": there is no file " + def.texture);
+        if (!file) return fail(v, why);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*file, ec)) return fail(v, "there is no file " + def.texture);
       }
     } else if (key == "mainTextureOffset" || key == "mainTextureScale") {
       float c[2];
-      if (!numbers(v, 2, 2, c)) return fail("\"" + key + "\" must be [x, y]");
+      if (!numbers(v, 2, 2, c)) return fail(v, json::expected("[x, y]", v));
       (key == "mainTextureOffset" ? def.mainTextureOffset : def.mainTextureScale) = {c[0], c[1]};
     } else if (key == "emissive") {
       float c[3];
       if (!numbers(v, 3, 3, c) || c[0] < 0.f || c[1] < 0.f || c[2] < 0.f)
-        return fail("\"emissive\" must be [r, g, b], 0 or more (linear light; above 1 glows)");
+        return fail(v, json::expected("[r, g, b], 0 or more (linear light; above 1 glows)", v));
       def.emissive = {c[0], c[1], c[2]};
     } else if (key == "specular") {
-      if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 || v.get<double>() > 1)
-        return fail("\"specular\" must be a number from 0 (matte) to 1 (a bright highlight)");
-      def.specular = v.get<float>();
+      if (!v.isNumber() || v.number() < 0 || v.number() > 1)
+        return fail(v, json::expected("a number from 0 (matte) to 1 (a bright highlight)", v));
+      def.specular = float(v.number());
     } else if (key == "shininess") {
-      if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 1 || v.get<double>() > 512)
-        return fail("\"shininess\" must be a number from 1 (broad) to 512 (a pin-point highlight)");
-      def.shininess = v.get<float>();
+      if (!v.isNumber() || v.number() < 1 || v.number() > 512)
+        return fail(v, json::expected("a number from 1 (broad) to 512 (a pin-point highlight)", v));
+      def.shininess = float(v.number());
     } else if (key == "transparent") {
-      if (!v.is_boolean()) return fail("\"transparent\" must be true or false");
-      def.transparent = v.get<bool>();
+      if (!v.isBool()) return fail(v, json::expected("true or false", v));
+      def.transparent = v.boolean();
     } else {
-      return fail(
-          "unknown key \"" + key +
-          "\" (a material has color, texture, mainTextureOffset, mainTextureScale, emissive, specular, shininess, "
-          "transparent)");
+      return fail(j, "unknown key \"" + key +
+                         "\" (a material has color, texture, mainTextureOffset, mainTextureScale, emissive, specular, "
+                         "shininess, transparent)");
     }
   }
   return def;
 }
 
+std::optional<MaterialDef> material(const json::Document& doc, const std::string& name, const Assets* assets,
+                                    std::string* error) {
+  std::string where, what;
+  if (!doc) {
+    if (error) *error = doc.errors.front();
+    return std::nullopt;
+  }
+  std::optional<MaterialDef> def = readMaterial(*doc.root, assets, where, what);
+  if (!def && error) *error = json::message(name, where, what);
+  return def;
+}
+
+}  // namespace
+
+std::optional<MaterialDef> parseMaterial(std::string_view text, const std::string& name, const Assets* assets,
+                                         std::string* error) {
+  return material(json::parse(text, name), name, assets, error);
+}
+
 void registerRenderAssets(Assets& assets) {
   assets.registerKind(MaterialAsset::kAssetKind,
                       [](const std::filesystem::path& file, Assets& owner, std::string& error) {
-                        std::ifstream in(file, std::ios::binary);
-                        if (!in) {
-                          error = file.string() + ": cannot be read";
-                          return std::shared_ptr<void>();
-                        }
-                        std::stringstream text;
-                        text << in.rdbuf();
-                        std::optional<MaterialDef> def = parseMaterial(text.str(), file.string(), &owner, &error);
+                        const std::string name = owner.displayName(file);
+                        std::optional<MaterialDef> def = material(json::readFile(file, name), name, &owner, &error);
                         if (!def) return std::shared_ptr<void>();
                         auto material = std::make_shared<MaterialAsset>();
                         material->def = std::move(*def);

@@ -17,12 +17,6 @@ namespace vl {
 
 ShadowQuality RenderSettings::shadowQuality = ShadowQuality::Hard;
 
-Renderer* RenderSystem::renderer_ = nullptr;
-// Epoch 0 is "no renderer yet"; each renderer set gets a new one, so copies
-// made for a renderer that has gone are recognised and dropped.
-std::uint64_t RenderSystem::epoch_ = 0;
-std::uint64_t RenderSystem::framesDrawn_ = 0;
-
 namespace {
 
 // A camera that is not the preferred kind may be replaced by a tagged one
@@ -36,16 +30,23 @@ bool preferred(const Object& o) { return o.compareTag("MainCamera") || o.compare
 RenderSystem::RenderSystem(Scene& scene) : SceneSystem(scene) {}
 
 RenderSystem::~RenderSystem() {
-  if (!renderer_ || gpuEpoch_ != epoch_) return;
-  for (const SharedMaterial& m : sharedMaterials_) renderer_->destroyMaterial(m.id);
-  for (MaterialId id : ownMaterials_) renderer_->destroyMaterial(id);
-  for (const SharedMesh& m : meshes_) renderer_->destroyMesh(m.id);
+  Renderer* r = renderer();
+  if (!r || gpuEpoch_ != epoch()) return;
+  for (const SharedMaterial& m : sharedMaterials_) r->destroyMaterial(m.id);
+  for (MaterialId id : ownMaterials_) r->destroyMaterial(id);
+  for (const SharedMesh& m : meshes_) r->destroyMesh(m.id);
 }
 
-void RenderSystem::setRenderer(Renderer* renderer) {
-  if (renderer == renderer_) return;
-  renderer_ = renderer;
-  ++epoch_;
+Renderer* RenderSystem::renderer() const {
+  const RunDevices* d = scene().devices();
+  return d ? d->renderer() : nullptr;
+}
+
+// Epoch 0 is "no renderer yet"; each renderer set gets a new one, so copies
+// made for a renderer that has gone are recognised and dropped.
+std::uint64_t RenderSystem::epoch() const {
+  const RunDevices* d = scene().devices();
+  return d ? d->rendererEpoch() : 0;
 }
 
 // Lists whose order does not matter (the renderer sorts what they draw):
@@ -98,8 +99,10 @@ void RenderSystem::collectParticles(std::vector<ParticleInstance>& out) const {
 }
 
 void RenderSystem::release(MeshRenderer& m) {
-  if (m.gpuOwnMaterial_ && renderer_ && m.gpuEpoch_ == epoch_ && gpuEpoch_ == epoch_) {
-    renderer_->destroyMaterial(m.gpuMaterial_);
+  Renderer* r = renderer();
+  const std::uint64_t now = epoch();
+  if (m.gpuOwnMaterial_ && r && m.gpuEpoch_ == now && gpuEpoch_ == now) {
+    r->destroyMaterial(m.gpuMaterial_);
     ownMaterials_.erase(std::remove(ownMaterials_.begin(), ownMaterials_.end(), m.gpuMaterial_), ownMaterials_.end());
   }
   m.gpuOwnMaterial_ = false;
@@ -164,11 +167,11 @@ SceneView RenderSystem::view() {
 }
 
 void RenderSystem::forgetStaleCopies() {
-  if (gpuEpoch_ == epoch_) return;
+  if (gpuEpoch_ == epoch()) return;
   sharedMaterials_.clear();
   meshes_.clear();
   ownMaterials_.clear();
-  gpuEpoch_ = epoch_;
+  gpuEpoch_ = epoch();
 }
 
 MaterialId RenderSystem::sharedMaterial(const MeshRenderer& m, Renderer& r) {
@@ -188,8 +191,8 @@ MeshId RenderSystem::meshFor(const std::shared_ptr<MeshAsset>& asset, Renderer& 
 }
 
 void RenderSystem::prepare(MeshRenderer& m, Renderer& r) {
-  if (m.gpuEpoch_ != epoch_) {
-    m.gpuEpoch_ = epoch_;
+  if (m.gpuEpoch_ != gpuEpoch_) {
+    m.gpuEpoch_ = gpuEpoch_;
     m.gpuMesh_ = {};
     m.gpuMaterial_ = {};
     m.gpuOwnMaterial_ = false;
@@ -214,7 +217,7 @@ void RenderSystem::prepare(MeshRenderer& m, Renderer& r) {
 }
 
 void RenderSystem::lateFrame() {
-  Renderer* r = renderer_;
+  Renderer* r = renderer();
   if (!r) return;
   forgetStaleCopies();
   SceneView v = view();

@@ -1,6 +1,7 @@
 #pragma once
-// Drawing of one scene. When the run has a renderer (the window loop sets
-// it; headless runs have none), every frame after the late calls the system
+// Drawing of one scene. When the run has a renderer (the window sets it in
+// the run's devices, Scene::devices(); headless runs have none), every frame
+// after the late calls the system
 // hands the renderer the drawing camera, the light, the camera's effects, the
 // screen tint, the global shadow quality, every shown mesh renderer and the
 // particles of every shown emitter, and draws the frame. Without a renderer
@@ -54,15 +55,11 @@ class RenderSystem : public SceneSystem {
   explicit RenderSystem(Scene& scene);
   ~RenderSystem() override;
 
-  /// The renderer every scene draws with; null (the start value) draws
-  /// nothing. The app sets it when its window is open and clears it before
-  /// the renderer goes; drawing copies made for an earlier renderer are then
-  /// forgotten, never used.
-  static void setRenderer(Renderer* renderer);
-  static Renderer* renderer() { return renderer_; }
-  /// Frames drawn by every scene so far (the app draws a frame itself when
-  /// none was).
-  static std::uint64_t framesDrawn() { return framesDrawn_; }
+  /// The run's renderer, from the scene's devices; null draws nothing.
+  /// Drawing copies made for an earlier renderer are forgotten, never used.
+  Renderer* renderer() const;
+  /// Frames this system has drawn.
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
 
   /// The drawing camera as the rules above choose it; null when there is none.
   Camera* drawingCamera();
@@ -117,9 +114,10 @@ class RenderSystem : public SceneSystem {
   MaterialId sharedMaterial(const MeshRenderer& m, Renderer& r);
   MeshId meshFor(const std::shared_ptr<MeshAsset>& asset, Renderer& r);
 
-  static Renderer* renderer_;
-  static std::uint64_t epoch_;
-  static std::uint64_t framesDrawn_;
+  /// The renderer epoch of the run's devices (0 without devices).
+  std::uint64_t epoch() const;
+
+  std::uint64_t framesDrawn_ = 0;
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Light*> lights_;

@@ -271,6 +271,8 @@ Size Window::drawableSize() const {
   return s;
 }
 
+bool Window::hasTouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
+
 float Window::pixelRatio() const {
   Size w = size(), d = drawableSize();
   return w.width > 0 ? float(d.width) / float(w.width) : 1.f;

@@ -70,6 +70,8 @@ class Window {
   Size drawableSize() const;
   /// Pixels per window coordinate.
   float pixelRatio() const;
+  /// The device has a touch screen (SDL knows a touch device).
+  bool hasTouchScreen() const;
 
   bool fullscreen() const;
   /// Switches borderless fullscreen on or off; returns false if the system refused.

@@ -18,9 +18,6 @@ namespace vl {
 /// Deepest tree of objects a scene or template may build, counting the
 /// objects brought in by templates.
 inline constexpr int kMaxObjectDepth = 32;
-/// Deepest nesting of JSON arrays and objects a file may have; checked before
-/// the JSON parser runs.
-inline constexpr int kMaxJsonDepth = 128;
 
 /// A reference inside a field value, resolved to a node of the same description.
 struct SceneRef {

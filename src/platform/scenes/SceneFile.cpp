@@ -5,13 +5,6 @@
 
 namespace vl {
 
-std::string displayName(const Assets& assets, const std::string& relative) {
-  std::filesystem::path root = assets.root();
-  std::string folder = root.filename().string();
-  if (folder.empty()) folder = root.parent_path().filename().string();
-  return folder.empty() ? relative : folder + "/" + relative;
-}
-
 SceneParse parseSceneFile(Assets& assets, const std::string& relative) {
   if (!assets.hasKind(Template::kAssetKind)) registerTemplateKind(assets);
   return scene_detail::parseFile(assets, relative, scene_detail::FileKind::Scene);

@@ -39,7 +39,4 @@ struct SceneLoad {
 /// Parses and builds in one go, with the scene's own assets. Main thread.
 SceneLoad loadSceneInto(Scene& scene, const std::string& relative);
 
-/// The name an error message gives a file under the asset root.
-std::string displayName(const Assets& assets, const std::string& relative);
-
 }  // namespace vl

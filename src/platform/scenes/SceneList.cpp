@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "SceneChecks.hpp"
 #include "SceneFile.hpp"
 #include "SceneParsing.hpp"
 #include "Template.hpp"
@@ -11,44 +12,44 @@ namespace vl {
 
 namespace fs = std::filesystem;
 using scene_detail::Json;
-using scene_detail::quote;
 
 SceneListLoad SceneList::load(const Assets& assets, const std::string& relative) {
   SceneListLoad r;
-  const std::string source = displayName(assets, relative);
+  const std::string source = assets.displayName(relative);
   r.list.source_ = source;
-  Json j;
-  if (!scene_detail::readAssetJson(assets, relative, source, "the scene list does not exist", j, r.errors)) return r;
-  if (!j.is_array()) {
-    r.errors.push_back(source + ": expected an array of scenes [{\"name\": ..., \"file\": ...}], got " + quote(j));
+  std::unique_ptr<const Json> doc =
+      scene_detail::readAssetJson(assets, relative, source, "the scene list does not exist", r.errors);
+  if (!doc) return r;
+  const Json& j = *doc;
+  if (!j.isArray()) {
+    r.errors.push_back(source + ": expected an array of scenes [{\"name\": ..., \"file\": ...}], got " + j.quote());
     return r;
   }
   std::vector<SceneListEntry> entries;
   for (std::size_t i = 0; i < j.size(); ++i) {
     const Json& e = j[i];
     const std::string where = source + ": [" + std::to_string(i) + "]";
-    if (!e.is_object()) {
-      r.errors.push_back(where + ": expected {\"name\": ..., \"file\": ...}, got " + quote(e));
+    if (!e.isObject()) {
+      r.errors.push_back(where + ": expected {\"name\": ..., \"file\": ...}, got " + e.quote());
       continue;
     }
-    for (const auto& [key, value] : e.items())
+    for (const auto& [key, value] : e.members())
       if (key != "name" && key != "file")
         r.errors.push_back(where + ": unknown key \"" + key + "\" (a scene entry has name and file)");
-    auto name = e.find("name");
-    auto path = e.find("file");
+    const Json* name = e.find("name");
+    const Json* path = e.find("file");
     bool ok = true;
-    if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-      r.errors.push_back(where + " name: expected a non-empty string, got " +
-                         (name == e.end() ? "nothing" : quote(*name)));
+    if (!name || !name->isString() || name->text().empty()) {
+      r.errors.push_back(where + " name: expected a non-empty string, got " + (!name ? "nothing" : name->quote()));
       ok = false;
     }
-    if (path == e.end() || !path->is_string()) {
+    if (!path || !path->isString()) {
       r.errors.push_back(where + " file: expected a scene file path (relative to the asset folder), got " +
-                         (path == e.end() ? "nothing" : quote(*path)));
+                         (!path ? "nothing" : path->quote()));
       ok = false;
     }
     if (!ok) continue;
-    SceneListEntry entry{name->get<std::string>(), path->get<std::string>()};
+    SceneListEntry entry{name->text(), path->text()};
     auto same =
         std::find_if(entries.begin(), entries.end(), [&](const SceneListEntry& o) { return o.name == entry.name; });
     if (same != entries.end()) {
@@ -103,6 +104,12 @@ std::vector<std::string> validateAll(const SceneList& list, Assets& assets) {
   for (const SceneListEntry& e : list.entries()) {
     SceneParse p = parseSceneFile(assets, e.file);
     all.insert(all.end(), p.errors.begin(), p.errors.end());
+    if (p) {
+      std::vector<std::string> data = checkSceneData(*p.scene);
+      all.insert(all.end(), data.begin(), data.end());
+      data = checkComponentValues(*p.scene, assets);
+      all.insert(all.end(), data.begin(), data.end());
+    }
   }
   // Templates no scene places yet are checked too.
   std::vector<std::string> templates;

@@ -66,7 +66,11 @@ struct SceneListLoad {
 SceneParse parseSceneByName(const SceneList& list, std::string_view name, Assets& assets);
 
 /// Every error of every scene in the list and of every template file under
-/// templates/ (for "--validate"); empty when all are sound. Each line once.
+/// templates/ (for "--validate"), and every scene's data problems
+/// (checkSceneData: required fields left empty, missing companion
+/// components; checkComponentValues: the component types' own checks); empty when all are sound. Each line once. A
+/// template is checked for data only where a scene places it, since the placing scene may fill what the template leaves
+/// open.
 std::vector<std::string> validateAll(const SceneList& list, Assets& assets);
 
 }  // namespace vl

@@ -142,15 +142,15 @@ int FileParser::addNode(SceneNode node, int parent, int depth, std::string path)
 }
 
 void FileParser::parseScene(const Json& j) {
-  if (!j.is_object() || !j.contains("objects")) {
-    fileError("expected a scene {\"objects\": [...]}, got " + quote(j));
+  if (!j.isObject() || !j.find("objects")) {
+    fileError("expected a scene {\"objects\": [...]}, got " + j.quote());
     return;
   }
-  for (const auto& [key, value] : j.items())
+  for (const auto& [key, value] : j.members())
     if (key != "objects") fileError("unknown key \"" + key + "\" at the top of the scene (a scene has \"objects\")");
   const Json& objects = *j.find("objects");
-  if (!objects.is_array()) {
-    error("objects", "expected an array of objects, got " + quote(objects));
+  if (!objects.isArray()) {
+    error("objects", "expected an array of objects, got " + objects.quote());
     return;
   }
   for (std::size_t i = 0; i < objects.size(); ++i) parseObject(objects[i], -1, 1, "objects[" + std::to_string(i) + "]");
@@ -162,58 +162,58 @@ void FileParser::parseTemplateRoot(const Json& j) {
 }
 
 void FileParser::parseObject(const Json& j, int parent, int depth, const std::string& slot) {
-  if (!j.is_object()) {
-    error(slot, "expected an object {\"name\": ...}, got " + quote(j));
+  if (!j.isObject()) {
+    error(slot, "expected an object {\"name\": ...}, got " + j.quote());
     return;
   }
-  if (j.contains("template")) {
+  if (j.find("template")) {
     parsePlacement(j, parent, depth, slot);
     return;
   }
   std::string name = "?";
-  auto n = j.find("name");
-  if (n == j.end())
+  const Json* n = j.find("name");
+  if (!n)
     error(slot, "an object needs a \"name\"");
-  else if (!n->is_string())
-    error(slot + " name", "expected a string, got " + quote(*n));
+  else if (!n->isString())
+    error(slot + " name", "expected a string, got " + n->quote());
   else
-    name = n->get<std::string>();
+    name = n->text();
   std::string path = pathUnder(parent, name);
   if (depth > kMaxObjectDepth) {
     error(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     return;
   }
-  for (const auto& [key, value] : j.items())
+  for (const auto& [key, value] : j.members())
     if (!isObjectKey(key)) error(path, "unknown key \"" + key + "\" (an object has " + kObjectKeysText + ")");
   SceneNode node;
   node.name = name;
   int index = addNode(std::move(node), parent, depth, path);
   readProperties(index, j);
   readId(index, j);
-  if (auto c = j.find("components"); c != j.end()) parseComponents(index, *c);
-  if (auto c = j.find("children"); c != j.end()) parseChildren(*c, index, depth + 1);
+  if (const Json* c = j.find("components")) parseComponents(index, *c);
+  if (const Json* c = j.find("children")) parseChildren(*c, index, depth + 1);
 }
 
 void FileParser::parsePlacement(const Json& j, int parent, int depth, const std::string& slot) {
   const Json& t = *j.find("template");
   std::string name;
-  auto n = j.find("name");
-  bool named = n != j.end() && n->is_string();
-  if (n != j.end() && !named) error(slot + " name", "expected a string, got " + quote(*n));
-  if (named) name = n->get<std::string>();
+  const Json* n = j.find("name");
+  bool named = n && n->isString();
+  if (n && !named) error(slot + " name", "expected a string, got " + n->quote());
+  if (named) name = n->text();
   std::shared_ptr<const Template> templ;
-  if (!t.is_string()) {
+  if (!t.isString()) {
     error(named ? pathUnder(parent, name) : slot,
-          "expected a template path (relative to the asset folder), got " + quote(t));
+          "expected a template path (relative to the asset folder), got " + t.quote());
     if (!named) name = "?";
   } else {
-    const std::string& file = t.get_ref<const std::string&>();
+    const std::string& file = t.text();
     if (!named) name = fs::path(file).stem().string();
     templ = loadTemplate(file, pathUnder(parent, name));
     if (templ && !named) name = templ->name();
   }
   std::string path = pathUnder(parent, name);
-  for (const auto& [key, value] : j.items())
+  for (const auto& [key, value] : j.members())
     if (!isPlacementKey(key) && key != "template")
       error(path, "unknown key \"" + key + "\" (a template placement has " + kPlacementKeysText + ")");
   int levels = templ ? templ->description().depth : 1;
@@ -245,15 +245,15 @@ void FileParser::parsePlacement(const Json& j, int parent, int depth, const std:
   }
   readProperties(root, j);
   readId(root, j);
-  if (auto o = j.find("overrides"); o != j.end() && templ) applyOverrides(root, *o);
-  if (auto c = j.find("components"); c != j.end()) parseComponents(root, *c);
-  if (auto c = j.find("children"); c != j.end()) parseChildren(*c, root, depth + 1);
+  if (const Json* o = j.find("overrides"); o && templ) applyOverrides(root, *o);
+  if (const Json* c = j.find("components")) parseComponents(root, *c);
+  if (const Json* c = j.find("children")) parseChildren(*c, root, depth + 1);
 }
 
 void FileParser::parseChildren(const Json& j, int node, int depth) {
   const std::string path = info_[std::size_t(node)].path;  // info_ grows below
-  if (!j.is_array()) {
-    error(path + " children", "expected an array of objects, got " + quote(j));
+  if (!j.isArray()) {
+    error(path + " children", "expected an array of objects, got " + j.quote());
     return;
   }
   for (std::size_t i = 0; i < j.size(); ++i)
@@ -264,55 +264,55 @@ void FileParser::readProperties(int node, const Json& j) {
   SceneNode& n = nodes()[std::size_t(node)];
   const std::string& path = info_[std::size_t(node)].path;
   auto wrong = [&](const char* key, const std::string& expected, const Json& v) {
-    error(path + " " + key, "expected " + expected + ", got " + quote(v));
+    error(path + " " + key, "expected " + expected + ", got " + v.quote());
   };
-  if (auto v = j.find("tag"); v != j.end()) {
-    if (v->is_string())
-      n.tag = v->get<std::string>();
+  if (const Json* v = j.find("tag")) {
+    if (v->isString())
+      n.tag = v->text();
     else
       wrong("tag", kindName(ValueKind::String), *v);
   }
-  if (auto v = j.find("active"); v != j.end()) {
-    if (v->is_boolean())
-      n.active = v->get<bool>();
+  if (const Json* v = j.find("active")) {
+    if (v->isBool())
+      n.active = v->boolean();
     else
       wrong("active", kindName(ValueKind::Bool), *v);
   }
-  if (auto v = j.find("position"); v != j.end() && !readVec3(*v, n.position))
+  if (const Json* v = j.find("position"); v && !readVec3(*v, n.position))
     wrong("position", kindName(ValueKind::Vec3), *v);
-  if (auto v = j.find("rotation"); v != j.end() && !readEuler(*v, n.rotation))
+  if (const Json* v = j.find("rotation"); v && !readEuler(*v, n.rotation))
     wrong("rotation", kindName(ValueKind::Quat), *v);
-  if (auto v = j.find("scale"); v != j.end() && !readVec3(*v, n.scale)) wrong("scale", kindName(ValueKind::Vec3), *v);
+  if (const Json* v = j.find("scale"); v && !readVec3(*v, n.scale)) wrong("scale", kindName(ValueKind::Vec3), *v);
 }
 
 void FileParser::readId(int node, const Json& j) {
-  auto v = j.find("id");
-  if (v == j.end()) return;
+  const Json* v = j.find("id");
+  if (!v) return;
   const std::string& path = info_[std::size_t(node)].path;
-  if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
-    error(path + " id", "expected a non-empty string, got " + quote(*v));
+  if (!v->isString() || v->text().empty()) {
+    error(path + " id", "expected a non-empty string, got " + v->quote());
     return;
   }
-  auto [it, added] = ids_.emplace(v->get<std::string>(), node);
+  auto [it, added] = ids_.emplace(v->text(), node);
   if (!added)
     error(path, "duplicate id \"" + it->first + "\" (already given to " + info_[std::size_t(it->second)].path + ")");
 }
 
 void FileParser::parseComponents(int node, const Json& j) {
   const std::string path = info_[std::size_t(node)].path;
-  if (!j.is_object()) {
-    error(path + " components", "expected an object {\"ComponentType\": {\"field\": value}}, got " + quote(j));
+  if (!j.isObject()) {
+    error(path + " components", "expected an object {\"ComponentType\": {\"field\": value}}, got " + j.quote());
     return;
   }
-  for (const auto& [typeName, body] : j.items()) {
+  for (const auto& [typeName, body] : j.members()) {
     std::string where = path + " " + typeName;
     const TypeInfo* type = TypeRegistry::instance().find(typeName);
     if (!type) {
       error(where, kUnknownType);
       continue;
     }
-    if (body.is_array()) {
-      for (const Json& one : body) addComponent(node, *type, one, where);
+    if (body.isArray()) {
+      for (const Json& one : body.items()) addComponent(node, *type, one, where);
     } else {
       addComponent(node, *type, body, where);
     }
@@ -320,8 +320,8 @@ void FileParser::parseComponents(int node, const Json& j) {
 }
 
 void FileParser::addComponent(int node, const TypeInfo& type, const Json& body, const std::string& where) {
-  if (!body.is_object()) {
-    error(where, "expected an object of field values {\"field\": value}, got " + quote(body));
+  if (!body.isObject()) {
+    error(where, "expected an object of field values {\"field\": value}, got " + body.quote());
     return;
   }
   std::vector<SceneComponent>& comps = nodes()[std::size_t(node)].components;
@@ -331,13 +331,13 @@ void FileParser::addComponent(int node, const TypeInfo& type, const Json& body, 
 
 void FileParser::setFields(int node, int component, const Json& body, const std::string& where) {
   const TypeInfo& type = *nodes()[std::size_t(node)].components[std::size_t(component)].type;
-  for (const auto& [name, value] : body.items()) {
+  for (const auto& [name, value] : body.members()) {
     where_ = where + "." + name;
     if (name == "enabled") {
-      if (value.is_boolean())
-        nodes()[std::size_t(node)].components[std::size_t(component)].enabled = value.get<bool>();
+      if (value.isBool())
+        nodes()[std::size_t(node)].components[std::size_t(component)].enabled = value.boolean();
       else
-        error(where_, std::string("expected ") + kindName(ValueKind::Bool) + ", got " + quote(value));
+        error(where_, std::string("expected ") + kindName(ValueKind::Bool) + ", got " + value.quote());
       continue;
     }
     const FieldInfo* f = type.field(name);
@@ -370,21 +370,21 @@ void FileParser::setFields(int node, int component, const Json& body, const std:
 
 void FileParser::applyOverrides(int root, const Json& j) {
   const std::string rootPath = info_[std::size_t(root)].path;
-  if (!j.is_object()) {
+  if (!j.isObject()) {
     error(rootPath + " overrides",
-          "expected an object {\"Child/Path\": {\"ComponentType\": {\"field\": value}}}, got " + quote(j));
+          "expected an object {\"Child/Path\": {\"ComponentType\": {\"field\": value}}}, got " + j.quote());
     return;
   }
-  for (const auto& [relative, body] : j.items()) {
+  for (const auto& [relative, body] : j.members()) {
     int target = relative.empty() ? root : findUnder(root, relative, rootPath + " overrides");
     if (target < 0) continue;
     const std::string path = info_[std::size_t(target)].path;
-    if (!body.is_object()) {
-      error(path, "expected an override {\"ComponentType\": {\"field\": value}}, got " + quote(body));
+    if (!body.isObject()) {
+      error(path, "expected an override {\"ComponentType\": {\"field\": value}}, got " + body.quote());
       continue;
     }
     readProperties(target, body);
-    for (const auto& [key, fields] : body.items()) {
+    for (const auto& [key, fields] : body.members()) {
       if (isPropertyKey(key)) continue;
       std::string where = path + " " + key;
       const TypeInfo* type = TypeRegistry::instance().find(key);
@@ -398,8 +398,8 @@ void FileParser::applyOverrides(int root, const Json& j) {
         error(where, "the template gives this object no " + key + " component to override");
         continue;
       }
-      if (!fields.is_object()) {
-        error(where, "expected an object of field values {\"field\": value}, got " + quote(fields));
+      if (!fields.isObject()) {
+        error(where, "expected an object of field values {\"field\": value}, got " + fields.quote());
         continue;
       }
       setFields(target, int(c - comps.begin()), fields, where);
@@ -565,17 +565,17 @@ bool FileParser::loadAsset(const std::string& kind, const std::string& path, con
 
 SceneParse parseFile(Assets& assets, const std::string& relative, FileKind kind) {
   SceneParse r;
-  const std::string source = displayName(assets, relative);
-  Json j;
-  auto file = readAssetJson(assets, relative, source, "the file does not exist", j, r.errors);
-  if (!file) return r;
+  const std::string source = assets.displayName(relative);
+  fs::path file;
+  std::unique_ptr<const Json> j = readAssetJson(assets, relative, source, "the file does not exist", r.errors, &file);
+  if (!j) return r;
   FileParser parser(assets, source);
   if (kind == FileKind::Template) {
-    OpenTemplateGuard open(*file, relative);
-    parser.parseTemplateRoot(j);
+    OpenTemplateGuard open(file, relative);
+    parser.parseTemplateRoot(*j);
     return parser.finish();
   }
-  parser.parseScene(j);
+  parser.parseScene(*j);
   return parser.finish();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// Internal to vl_scenes: JSON reading with the limits and positions scene files
-// need, conversion of field values, and the file parser behind scenes and
+// Internal to vl_scenes: reading scene-like files with the shared JSON reader,
+// conversion of field values, and the file parser behind scenes and
 // templates. Not for use outside this folder.
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,29 +11,21 @@
 #include "SceneDescription.hpp"
 #include "platform/core/Asset.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/json/Json.hpp"
 
 namespace vl::scene_detail {
 
-// Ordered, so that components are added in the order the file lists them.
-using Json = nlohmann::ordered_json;
+// A value of a parsed file; members keep file order, so components are added
+// in the order the file lists them.
+using Json = json::Value;
 
-/// Parses JSON text after checking its nesting depth and duplicate keys;
-/// false, with "source:line:col: ..." lines appended to errors, when it is not sound.
-bool parseJsonText(const std::string& text, const std::string& source, Json& out, std::vector<std::string>& errors);
-
-/// Reads and parses a JSON file (see parseJsonText).
-bool readJsonFile(const std::filesystem::path& file, const std::string& source, Json& out,
-                  std::vector<std::string>& errors);
-
-/// Resolves a file under the asset root and reads its JSON: the file's path,
-/// or nothing and an error line ("<source>: <why>"; `missing` says what is not
-/// there) when it cannot be read.
-std::optional<std::filesystem::path> readAssetJson(const Assets& assets, const std::string& relative,
-                                                   const std::string& source, const char* missing, Json& out,
-                                                   std::vector<std::string>& errors);
-
-/// A JSON value as an error message quotes it, shortened when long.
-std::string quote(const Json& j);
+/// Resolves a file under the asset root (into `resolved`, when given) and
+/// reads its JSON: the file's top value, or nothing and error lines
+/// ("<source>: <why>"; `missing` says what is not there) when it cannot be
+/// read or is not sound JSON.
+std::unique_ptr<const Json> readAssetJson(const Assets& assets, const std::string& relative, const std::string& source,
+                                          const char* missing, std::vector<std::string>& errors,
+                                          std::filesystem::path* resolved = nullptr);
 
 /// Simple values shared by object placement and fields; false when j does not fit.
 bool readFloat(const Json& j, float& out);

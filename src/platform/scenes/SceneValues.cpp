@@ -1,5 +1,3 @@
-#include <climits>
-
 #include "SceneParsing.hpp"
 
 namespace vl::scene_detail {
@@ -11,8 +9,8 @@ constexpr const char* kComponentRefText =
     "a component reference {\"object\": \"#id\" or \"/Path/To/Object\", \"component\": \"Type\"} or null";
 
 bool isRefText(const Json& j) {
-  if (!j.is_string()) return false;
-  const std::string& s = j.get_ref<const std::string&>();
+  if (!j.isString()) return false;
+  const std::string& s = j.text();
   return s.size() > 1 && (s[0] == '#' || s[0] == '/');
 }
 
@@ -25,8 +23,8 @@ std::string expectedRefType(const FieldInfo& f) {
 
 bool ValueReader::readField(const Json& j, const FieldInfo& f, Value& out, std::vector<PendingRef>& refs) {
   if (f.kind != ValueKind::List) return readOne(j, f.kind, f, -1, "", out, refs);
-  if (!j.is_array()) {
-    valueError("", std::string("expected ") + kindName(ValueKind::List) + ", got " + quote(j));
+  if (!j.isArray()) {
+    valueError("", std::string("expected ") + kindName(ValueKind::List) + ", got " + j.quote());
     return false;
   }
   ValueList list;
@@ -43,33 +41,32 @@ bool ValueReader::readField(const Json& j, const FieldInfo& f, Value& out, std::
 
 bool ValueReader::readOne(const Json& j, ValueKind kind, const FieldInfo& f, int item, const std::string& suffix,
                           Value& out, std::vector<PendingRef>& refs) {
-  auto wrong = [&](const std::string& expected) {
-    valueError(suffix, "expected " + expected + ", got " + quote(j));
+  auto wrong = [&](const std::string& what) {
+    valueError(suffix, json::expected(what, j));
     return false;
   };
   switch (kind) {
     case ValueKind::Bool:
-      if (!j.is_boolean()) return wrong(kindName(kind));
-      out.emplace<bool>(j.get<bool>());
+      if (!j.isBool()) return wrong(kindName(kind));
+      out.emplace<bool>(j.boolean());
       return true;
     case ValueKind::Int: {
-      if (!j.is_number_integer()) return wrong(kindName(kind));
-      bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
-                                         : j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
-      if (!fits) return wrong("a whole number from -2147483648 to 2147483647");
-      out.emplace<int>(int(j.get<std::int64_t>()));
+      int v;
+      std::string why;
+      if (!json::readInt(j, v, why)) return wrong(why);
+      out.emplace<int>(v);
       return true;
     }
     case ValueKind::Float: {
       float v;
-      if (!j.is_number()) return wrong(kindName(kind));
-      if (!readFloat(j, v)) return wrong("a number within the range of a 32-bit float");
+      std::string why;
+      if (!json::readFloat(j, v, why)) return wrong(why);
       out.emplace<float>(v);
       return true;
     }
     case ValueKind::String:
-      if (!j.is_string()) return wrong(kindName(kind));
-      out.emplace<std::string>(j.get<std::string>());
+      if (!j.isString()) return wrong(kindName(kind));
+      out.emplace<std::string>(j.text());
       return true;
     case ValueKind::Vec2: {
       Vec2 v;
@@ -97,17 +94,17 @@ bool ValueReader::readOne(const Json& j, ValueKind kind, const FieldInfo& f, int
     }
     case ValueKind::Object:
       out.emplace<Ref<Object>>();
-      if (j.is_null()) return true;
+      if (j.isNull()) return true;
       if (!isRefText(j)) return wrong(kObjectRefText);
-      refs.push_back({item, j.get<std::string>(), nullptr, suffix});
+      refs.push_back({item, j.text(), nullptr, suffix});
       return true;
     case ValueKind::Component: out = Value(); return readComponentRef(j, f, item, suffix, refs);
     case ValueKind::Asset: {
       out = Value();
-      if (j.is_null()) return true;
-      if (!j.is_string()) return wrong("an asset path (relative to the asset folder) or null");
+      if (j.isNull()) return true;
+      if (!j.isString()) return wrong("an asset path (relative to the asset folder) or null");
       AssetValue a;
-      if (!loadAsset(f.assetKind, j.get<std::string>(), suffix, a)) return false;
+      if (!loadAsset(f.assetKind, j.text(), suffix, a)) return false;
       out.emplace<AssetValue>(std::move(a));
       return true;
     }
@@ -118,21 +115,21 @@ bool ValueReader::readOne(const Json& j, ValueKind kind, const FieldInfo& f, int
 
 bool ValueReader::readComponentRef(const Json& j, const FieldInfo& f, int item, const std::string& suffix,
                                    std::vector<PendingRef>& refs) {
-  if (j.is_null()) return true;
+  if (j.isNull()) return true;
   auto wrong = [&] {
-    valueError(suffix, std::string("expected ") + kComponentRefText + ", got " + quote(j));
+    valueError(suffix, std::string("expected ") + kComponentRefText + ", got " + j.quote());
     return false;
   };
-  if (!j.is_object()) return wrong();
-  for (const auto& [key, value] : j.items())
+  if (!j.isObject()) return wrong();
+  for (const auto& [key, value] : j.members())
     if (key != "object" && key != "component") {
       valueError(suffix, "unknown key \"" + key + "\" in a component reference (it has \"object\" and \"component\")");
       return false;
     }
-  auto object = j.find("object");
-  auto component = j.find("component");
-  if (object == j.end() || component == j.end() || !isRefText(*object) || !component->is_string()) return wrong();
-  const std::string& typeName = component->get_ref<const std::string&>();
+  const Json* object = j.find("object");
+  const Json* component = j.find("component");
+  if (!object || !component || !isRefText(*object) || !component->isString()) return wrong();
+  const std::string& typeName = component->text();
   const TypeInfo* type = TypeRegistry::instance().find(typeName);
   if (!type) {
     valueError(suffix, "unknown component type \"" + typeName + "\" in the reference");
@@ -144,7 +141,7 @@ bool ValueReader::readComponentRef(const Json& j, const FieldInfo& f, int item, 
     valueError(suffix, "expected " + expectedRefType(f) + ", got " + type->name);
     return false;
   }
-  refs.push_back({item, object->get<std::string>(), type, suffix});
+  refs.push_back({item, object->text(), type, suffix});
   return true;
 }
 
@@ -155,54 +152,57 @@ bool ValueReader::readBinding(const Json& j, int item, const std::string& suffix
     valueError(suffix, why);
     return false;
   };
-  if (!j.is_object()) return wrong(std::string("expected ") + kindName(ValueKind::Binding) + ", got " + quote(j));
-  for (const auto& [key, value] : j.items())
+  if (!j.isObject()) return wrong(std::string("expected ") + kindName(ValueKind::Binding) + ", got " + j.quote());
+  for (const auto& [key, value] : j.members())
     if (key != "target" && key != "component" && key != "operation" && key != "argument")
       return wrong("unknown key \"" + key +
                    "\" in a call (it has \"target\", \"component\", \"operation\" and \"argument\")");
-  auto target = j.find("target");
-  auto component = j.find("component");
-  auto operation = j.find("operation");
-  if (target == j.end() || !isRefText(*target))
-    return wrong(std::string("a call needs a \"target\": ") + kObjectRefText);
-  if (component == j.end() || !component->is_string()) return wrong("a call needs a \"component\" type name");
-  if (operation == j.end() || !operation->is_string()) return wrong("a call needs an \"operation\" name");
+  const Json* target = j.find("target");
+  const Json* component = j.find("component");
+  const Json* operation = j.find("operation");
+  if (!target || !isRefText(*target)) return wrong(std::string("a call needs a \"target\": ") + kObjectRefText);
+  if (!component || !component->isString()) return wrong("a call needs a \"component\" type name");
+  if (!operation || !operation->isString()) return wrong("a call needs an \"operation\" name");
   CallBinding call;
-  call.component = component->get<std::string>();
-  call.operation = operation->get<std::string>();
+  call.component = component->text();
+  call.operation = operation->text();
   const TypeInfo* type = TypeRegistry::instance().find(call.component);
   if (!type) return wrong("unknown component type \"" + call.component + "\" in the call");
   const OperationInfo* op = type->operation(call.operation);
   if (!op) return wrong(call.component + " has no operation \"" + call.operation + "\"");
-  refs.push_back({item, target->get<std::string>(), nullptr, suffix, 0});
-  if (auto arg = j.find("argument"); arg != j.end() && !arg->is_null()) {
-    auto mismatch = [&](const char* kind) {
-      return wrong(call.component + "." + call.operation + " takes " + kind + ", got " + quote(*arg));
+  refs.push_back({item, target->text(), nullptr, suffix, 0});
+  if (const Json* arg = j.find("argument"); arg && !arg->isNull()) {
+    auto mismatch = [&](const std::string& kind) {
+      return wrong(call.component + "." + call.operation + " takes " + kind + ", got " + arg->quote());
     };
     switch (op->arg) {
       case ArgKind::None:
       case ArgKind::Routine: return wrong(call.component + "." + call.operation + " takes no argument");
       case ArgKind::Bool:
-        if (!arg->is_boolean()) return mismatch("true or false");
-        call.argument = {Value(arg->get<bool>())};
+        if (!arg->isBool()) return mismatch("true or false");
+        call.argument = {Value(arg->boolean())};
         break;
-      case ArgKind::Int:
-        if (!arg->is_number_integer()) return mismatch("a whole number");
-        call.argument = {Value(arg->get<int>())};
+      case ArgKind::Int: {
+        int v;
+        std::string why;
+        if (!json::readInt(*arg, v, why)) return mismatch(why);
+        call.argument = {Value(v)};
         break;
+      }
       case ArgKind::Float: {
         float v;
-        if (!arg->is_number() || !readFloat(*arg, v)) return mismatch("a number");
+        std::string why;
+        if (!json::readFloat(*arg, v, why)) return mismatch(why);
         call.argument = {Value(v)};
         break;
       }
       case ArgKind::String:
-        if (!arg->is_string()) return mismatch("a string");
-        call.argument = {Value(arg->get<std::string>())};
+        if (!arg->isString()) return mismatch("a string");
+        call.argument = {Value(arg->text())};
         break;
       case ArgKind::Object:
         if (!isRefText(*arg)) return mismatch(kObjectRefText);
-        refs.push_back({item, arg->get<std::string>(), nullptr, suffix, 1});
+        refs.push_back({item, arg->text(), nullptr, suffix, 1});
         break;
     }
   }

@@ -14,7 +14,7 @@ void Button::pressEnded(const UiPress&, const ScreenRect&, bool over) {
 }
 
 void Button::reflect(TypeBuilder<Button>& t) {
-  t.field("interactable", &Button::interactable).field("onClick", &Button::onClick).op("Click", &Button::Click);
+  t.inherit<UiControl>().field("onClick", &Button::onClick).op("Click", &Button::Click);
 }
 
 }  // namespace vl

@@ -20,6 +20,7 @@ constexpr UiName<CanvasMatchMode> kMatchModes[] = {
     {"MatchWidthOrHeight", CanvasMatchMode::MatchWidthOrHeight},
     {"Expand", CanvasMatchMode::Expand},
     {"Shrink", CanvasMatchMode::Shrink},
+    {"ShorterSide", CanvasMatchMode::ShorterSide},
 };
 
 }  // namespace
@@ -44,6 +45,8 @@ float Canvas::scaleFor(Vec2 screen, float pixelRatio) const {
   switch (matchMode_) {
     case CanvasMatchMode::Expand: return std::min(rw, rh);
     case CanvasMatchMode::Shrink: return std::max(rw, rh);
+    case CanvasMatchMode::ShorterSide:
+      return std::min(screen.x, screen.y) / std::min(referenceResolution.x, referenceResolution.y);
     case CanvasMatchMode::MatchWidthOrHeight: break;
   }
   // Blending the logarithms keeps a 2× wider screen and a 2× taller one

@@ -20,6 +20,8 @@ enum class CanvasMatchMode {
   MatchWidthOrHeight,  ///< between the width and height ratios, by matchWidthOrHeight
   Expand,              ///< the smaller ratio: the reference area stays on screen
   Shrink,              ///< the larger ratio: the reference area covers the screen
+  ShorterSide,         ///< the screen's shorter side over the reference's shorter side,
+                       ///< so a layout keeps its size turned to portrait
 };
 
 /// The root of a layout, drawn over the scene.
@@ -39,7 +41,7 @@ class Canvas : public Component {
   /// Scale mode; the scene names it "ConstantPixelSize" or "ScaleWithScreenSize" (default).
   CanvasScaleMode scaleMode() const { return scaleMode_; }
   void setScaleMode(CanvasScaleMode mode);
-  /// Match mode; the scene names it "MatchWidthOrHeight" (default), "Expand" or "Shrink".
+  /// Match mode; the scene names it "MatchWidthOrHeight" (default), "Expand", "Shrink" or "ShorterSide".
   CanvasMatchMode matchMode() const { return matchMode_; }
   void setMatchMode(CanvasMatchMode mode);
 

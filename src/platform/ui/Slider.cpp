@@ -55,7 +55,7 @@ void Slider::pressBegan(const UiPress& press, const ScreenRect& rect) { dragTo(p
 void Slider::pressMoved(const UiPress& press, const ScreenRect& rect) { dragTo(press, rect); }
 
 void Slider::reflect(TypeBuilder<Slider>& t) {
-  t.field("interactable", &Slider::interactable)
+  t.inherit<UiControl>()
       .field("minValue", &Slider::minValue)
       .field("maxValue", &Slider::maxValue)
       .field("wholeNumbers", &Slider::wholeNumbers)

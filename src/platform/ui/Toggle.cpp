@@ -33,7 +33,7 @@ void Toggle::pressEnded(const UiPress&, const ScreenRect&, bool over) {
 }
 
 void Toggle::reflect(TypeBuilder<Toggle>& t) {
-  t.field("interactable", &Toggle::interactable)
+  t.inherit<UiControl>()
       .field("isOn", &Toggle::isOn_)
       .field("group", &Toggle::group)
       .field("graphic", &Toggle::graphic)

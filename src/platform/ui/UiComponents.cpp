@@ -3,6 +3,8 @@
 #include "platform/core/Registry.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/DeviceSwitch.hpp"
+#include "platform/ui/OnScreenButton.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "platform/ui/ToggleGroup.hpp"
@@ -28,6 +30,8 @@ void registerUiComponents() {
     r.add<Toggle>("Toggle");
     r.add<VariableJoystick>("VariableJoystick");
     r.add<UiTouchLookPad>("TouchLookPad");
+    r.add<OnScreenButton>("OnScreenButton");
+    r.add<DeviceSwitch>("DeviceSwitch");
     return true;
   }();
   (void)once;

@@ -5,6 +5,8 @@
 
 namespace vl {
 
+void UiControl::reflect(TypeBuilder<UiControl>& t) { t.field("interactable", &UiControl::interactable); }
+
 void UiControl::fire(std::string_view field, const std::vector<CallBinding>& calls, const Value& value) {
   // A call may change the list it came from (or this control); go over a copy.
   const std::vector<CallBinding> copy = calls;

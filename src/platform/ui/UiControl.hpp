@@ -29,6 +29,8 @@ class UiControl : public Component {
   /// the presses that land on it. Default on.
   bool interactable = true;
 
+  static void reflect(TypeBuilder<UiControl>& t);
+
  protected:
   friend class UiSystem;
   /// A press landed on this control; rect is the control's rectangle now.

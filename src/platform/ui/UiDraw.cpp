@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/Button.hpp"
+#include "platform/ui/OnScreenButton.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "platform/ui/UiFontStore.hpp"
@@ -138,17 +139,19 @@ void UiSystem::draw() {
   for (const Node& n : nodes_) {
     if (n.image) {
       float alpha = 1.f, shade = 1.f;
-      if (auto* b = dynamic_cast<Button*>(n.ownControl)) {
+      if (auto* b = componentCast<Button>(n.ownControl)) {
         if (!b->interactable)
           alpha = 0.5f;
         else if (b->pressCount() > 0)
           shade = 0.75f;
+      } else if (auto* o = dynamic_cast<OnScreenButton*>(n.ownControl); o && o->pressCount() > 0) {
+        shade = 0.75f;
       }
       fillPolygon(dl, n.rect, *n.image, toU32(n.image->color, alpha, shade), textureFor(n.image->texture));
     }
-    if (auto* s = dynamic_cast<Slider*>(n.ownControl)) drawSlider(dl, *s, n.rect);
-    if (auto* t = dynamic_cast<Toggle*>(n.ownControl)) drawToggle(dl, *t, n.rect);
-    if (auto* j = dynamic_cast<VariableJoystick*>(n.ownControl)) drawJoystick(dl, *j);
+    if (auto* s = componentCast<Slider>(n.ownControl)) drawSlider(dl, *s, n.rect);
+    if (auto* t = componentCast<Toggle>(n.ownControl)) drawToggle(dl, *t, n.rect);
+    if (auto* j = componentCast<VariableJoystick>(n.ownControl)) drawJoystick(dl, *j);
     if (n.text) drawText(dl, *font, *n.text, n.rect, n.scale);
   }
 }

@@ -136,9 +136,9 @@ UiControl* UiSystem::addNode(Object& object, const ScreenRect& rect, float scale
   n.scale = scale;
   for (const auto& c : object.components()) {
     if (!c->enabled()) continue;
-    if (!n.image) n.image = dynamic_cast<UiImage*>(c.get());
-    if (!n.text) n.text = dynamic_cast<UiText*>(c.get());
-    if (!n.ownControl) n.ownControl = dynamic_cast<UiControl*>(c.get());
+    if (!n.image) n.image = componentCast<UiImage>(c.get());
+    if (!n.text) n.text = componentCast<UiText>(c.get());
+    if (!n.ownControl) n.ownControl = componentCast<UiControl>(c.get());
   }
   n.control = n.ownControl ? n.ownControl : above;
   n.hittable = n.ownControl || (n.image && n.image->raycastTarget) || (n.text && n.text->raycastTarget);

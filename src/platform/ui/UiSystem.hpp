@@ -52,6 +52,9 @@ class UiSystem : public SceneSystem {
 
   /// The input layer whose touches and mouse reach the controls; null: none.
   void setInput(Input* input) { input_ = input; }
+  /// That input layer (null when none was given); on-screen buttons report
+  /// through it and the device switches read the device in use from it.
+  Input* input() const { return input_; }
   /// Screen size in window coordinates (those of pointer positions and of
   /// ImGui's display), and device pixels per window coordinate.
   /// Default 1920 × 1080 at 1.

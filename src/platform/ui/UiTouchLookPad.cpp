@@ -22,7 +22,7 @@ void UiTouchLookPad::onDisable() {
 }
 
 void UiTouchLookPad::reflect(TypeBuilder<UiTouchLookPad>& t) {
-  t.field("interactable", &UiTouchLookPad::interactable).property("delta", &UiTouchLookPad::delta);
+  t.inherit<UiControl>().property("delta", &UiTouchLookPad::delta);
 }
 
 }  // namespace vl

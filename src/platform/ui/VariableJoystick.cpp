@@ -32,7 +32,7 @@ void VariableJoystick::onDisable() {
 }
 
 void VariableJoystick::reflect(TypeBuilder<VariableJoystick>& t) {
-  t.field("interactable", &VariableJoystick::interactable)
+  t.inherit<UiControl>()
       .field("deadZone", &VariableJoystick::deadZone)
       .field("snapX", &VariableJoystick::snapX)
       .field("snapY", &VariableJoystick::snapY)

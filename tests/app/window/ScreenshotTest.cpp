@@ -136,7 +136,7 @@ TEST_F(Screenshot, TheRenderTestSceneShowsSkyAboveAndGroundBelow) {
   EXPECT_GT(lava.x, lava.z + 80.f);
 }
 
-TEST_F(Screenshot, TheTestLevelShowsSkyGroundAndTheInPlayInterface) {
+TEST_F(Screenshot, TheTestLevelShowsSkyGroundAndNoOnScreenControlsOnADesktop) {
   const fs::path png = fs::path("screenshots") / "lvl001test1.png";
   fs::remove(png);
   Options o = options(png);
@@ -149,12 +149,55 @@ TEST_F(Screenshot, TheTestLevelShowsSkyGroundAndTheInPlayInterface) {
   EXPECT_GT(sky.z, sky.x + 20.f) << "sky blue at the top";
   Vec3 ground = mean(p, 0, kHeight - kHeight / 12, kWidth / 4, kHeight);
   EXPECT_LT(luminance(ground), luminance(sky)) << "ground at the bottom";
-  // The on-screen joystick's pale handle sits in the lower left, brighter
-  // than the ground around it; the pause button in the top right corner.
+  // Where a phone has its joystick handle and pause button, a desktop shows the level.
   Vec3 handle = mean(p, kWidth * 13 / 100, kHeight * 72 / 100, kWidth * 15 / 100, kHeight * 78 / 100);
-  EXPECT_GT(luminance(handle), luminance(ground) + 40.f) << "the joystick is drawn";
+  EXPECT_LT(luminance(handle), luminance(ground) + 40.f) << "no joystick";
   Vec3 corner = mean(p, kWidth * 91 / 100, kHeight * 4 / 100, kWidth * 97 / 100, kHeight * 15 / 100);
-  EXPECT_GT(std::abs(luminance(corner) - luminance(sky)), 20.f) << "the pause button is drawn";
+  EXPECT_LT(std::abs(luminance(corner) - luminance(sky)), 20.f) << "no pause button";
+}
+
+TEST_F(Screenshot, OnATouchScreenTheControlsSitInTheCornersOfPhonesHeldEitherWay) {
+  // Each screen drawn as a phone (--touch) and as a desktop: the joystick,
+  // the Jump button and the pause button change the picture where the layout
+  // puts them, scaled by the shorter side; the sky above stays as it is.
+  struct Spot {
+    const char* what;
+    float x, y;  // canvas units from the left or right edge and from the bottom or top
+    bool right, top;
+  };
+  const Spot spots[] = {{"joystick", 270, 270, false, false},
+                        {"Jump button", 190, 240, true, false},
+                        {"pause button", 110, 110, true, true}};
+  for (auto [w, h] : {std::pair{720, 1280}, {1080, 2400}, {1280, 576}, {2400, 1080}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    Image shots[2];
+    for (bool touch : {true, false}) {
+      const fs::path png = fs::path("screenshots") / ("lvl001test1_" + size + (touch ? "_touch" : "_desktop") + ".png");
+      Options o = options(png);
+      o.scene = "lvl001test1";
+      o.frames = 3;
+      o.width = w;
+      o.height = h;
+      o.touch = touch;
+      ASSERT_EQ(run(o, "vaultline"), 0);
+      shots[touch] = read(png);
+      ASSERT_EQ(shots[touch].width, w);
+      ASSERT_EQ(shots[touch].height, h);
+    }
+    const float s = float(std::min(w, h)) / 1080.f;
+    const int r = std::max(2, int(20 * s));
+    for (const Spot& spot : spots) {
+      const int x = spot.right ? w - int(spot.x * s) : int(spot.x * s);
+      const int y = spot.top ? int(spot.y * s) : h - int(spot.y * s);
+      const float change = std::abs(luminance(mean(shots[1], x - r, y - r, x + r, y + r)) -
+                                    luminance(mean(shots[0], x - r, y - r, x + r, y + r)));
+      EXPECT_GT(change, 15.f) << spot.what << " drawn at " << x << ", " << y;
+    }
+    const float skyChange = std::abs(luminance(mean(shots[1], w / 3, 0, w * 2 / 3, h / 40)) -
+                                     luminance(mean(shots[0], w / 3, 0, w * 2 / 3, h / 40)));
+    EXPECT_LT(skyChange, 2.f);
+  }
 }
 
 TEST_F(Screenshot, ShadowsAndPostProcessingChangeThePicture) {

@@ -94,7 +94,7 @@ TEST(AnimationClip, BadFilesNameThePlaceAndWhatWouldBeRight) {
   };
   const Case cases[] = {
       {"{\"length\": 1,\n \"loop\": tru}", "assets/animations/x.anim.json:2:"},
-      {R"({"length": 1, "length": 2})", "the key \"length\" appears twice"},
+      {R"({"length": 1, "length": 2})", "x.anim.json:1:15: duplicate key \"length\""},
       {R"([1, 2])", "x.anim.json: the file must hold one object"},
       {R"({"loop": true})", "length: missing"},
       {R"({"length": 0})", "length: is 0, expected a length in seconds above 0"},

@@ -328,6 +328,38 @@ TEST_F(AnimatorFixture, UnknownNamesAreLoggedOncePerNameAndIgnored) {
   EXPECT_EQ(w.errorsContaining("Animator on /Bare"), 1);
 }
 
+// Names made once stand for the parameter's name, not its place: they work on
+// any machine that has it, and misuse is logged exactly as the text calls are.
+TEST_F(AnimatorFixture, ParametersSetByNameActAndWarnAsTheTextCallsDo) {
+  dir.write("animations/player.animator.json", kPlayerMachine);
+  dir.write("animations/runner.animator.json", R"({
+  "parameters": [{"name": "inputRun", "type": "bool"}, {"name": "speed", "type": "float"}],
+  "states": [{"name": "Idle", "transitions": [{"to": "Run", "conditions": [{"parameter": "inputRun", "is": true}]}]},
+             {"name": "Run"}]})");
+  const Name inputRun("inputRun"), isDie("isDie"), misspelt("isDei");
+  Animator* a = w.animatorOn(root, "animations/player.animator.json");
+  Animator* b = w.animatorOn(w.scene.createObject("Runner"), "animations/runner.animator.json");
+  w.frames(1, kQuarter);
+  a->setBool(inputRun, true);
+  b->setBool(inputRun, true);
+  b->setFloat(Name("speed"), 2.5f);
+  w.frames(1, kQuarter);
+  EXPECT_EQ(a->currentStateName(), "Run");
+  EXPECT_EQ(b->currentStateName(), "Run");
+  EXPECT_FLOAT_EQ(b->getFloat("speed"), 2.5f);
+
+  for (int i = 0; i < 2; ++i) {
+    a->setBool("isDei", true);
+    a->setBool(misspelt, true);
+    a->setTrigger(isDie);
+    b->setBool(isDie, true);
+  }
+  EXPECT_EQ(w.errorsContaining("no parameter \"isDei\" in assets/animations/player.animator.json"), 1);
+  EXPECT_EQ(w.errorsContaining("setTrigger(\"isDie\"): \"isDie\" is a bool parameter, not a trigger"), 1);
+  EXPECT_EQ(w.errorsContaining("Animator on /Runner: no parameter \"isDie\""), 1);
+  EXPECT_THAT(a->parameterValues(), ElementsAre("isDie=false", "inputRun=true"));
+}
+
 TEST_F(AnimatorFixture, MissingTargetsAndEventsWithoutReceiversAreLoggedOnce) {
   playClip(R"({"length": 0.5, "loop": true, "curves": [
       {"path": "Cover", "property": "active", "keys": [[0, true]]},

@@ -96,13 +96,15 @@ TEST(AudioMixer, BadAssetsGiveMessagesThatSayWhatIsWrong) {
     std::string expected;
   };
   const Case cases[] = {
-      {R"({"name": "M", "root": {"name": "Master"},})", ": parse error at line 1, column"},
+      {R"({"name": "M", "root": {"name": "Master"},})", ":1:42: JSON syntax error"},
       {R"([1, 2])", "one object"},
       {R"({"name": "M"})", "\"root\" is missing"},
-      {R"({"name": "M", "root": {"name": "Master", "volum": -3}})", "group \"Master\": unknown key \"volum\""},
-      {R"({"name": "M", "root": {"name": "Master", "volume": "loud"}})", "\"volume\" must be a number (decibels)"},
-      {R"({"name": "M", "root": {"name": "Master", "volume": -90}})", "\"volume\" is -90, expected -80 to 20"},
-      {R"({"name": "M", "root": {"name": "Master", "pitch": -1}})", "\"pitch\" is -1, expected 0 to 10"},
+      {R"({"name": "M", "root": {"name": "Master", "volum": -3}})", "root: unknown key \"volum\""},
+      {R"({"name": "M", "root": {"name": "Master", "volume": "loud"}})",
+       "root.volume: expected a number (decibels), got \"loud\""},
+      {R"({"name": "M", "root": {"name": "Master", "volume": -90}})",
+       "root.volume: is -90, expected -80 to 20 (decibels)"},
+      {R"({"name": "M", "root": {"name": "Master", "pitch": -1}})", "root.pitch: is -1, expected 0 to 10"},
       {R"({"name": "M", "root": {"name": "Master", "children": [{"name": "Master"}]}})", "group names must be unique"},
       {R"({"name": "M", "root": {"name": "Master", "children": [{}]}})", "\"name\" must be a non-empty string"},
       {R"({"name": "M", "root": {"name": "Master"}, "parameters": [{"name": "P", "group": "Music", "drives": "volume"}]})",
@@ -112,20 +114,20 @@ TEST(AudioMixer, BadAssetsGiveMessagesThatSayWhatIsWrong) {
       {R"({"name": "M", "root": {"name": "Master"}, "parameters": [
          {"name": "P", "group": "Master", "drives": "volume"}, {"name": "P", "group": "Master", "drives": "pitch"}]})",
        "parameter \"P\": exposed twice"},
-      {std::string(100, '[') + std::string(100, ']'), "nested more than 64 levels"},
+      {std::string(200, '[') + std::string(200, ']'), ":1:129: JSON nested deeper than 128 levels"},
   };
   for (const Case& c : cases) {
     AudioMixerLoad load = AudioMixer::parse(c.json, "levels/Mixer.json");
     EXPECT_FALSE(load) << c.json;
-    EXPECT_EQ(load.error.rfind("levels/Mixer.json: ", 0), 0u) << load.error;
+    EXPECT_EQ(load.error.rfind("levels/Mixer.json:", 0), 0u) << load.error;
     EXPECT_NE(load.error.find(c.expected), std::string::npos) << load.error;
   }
-  AudioMixerLoad missing = AudioMixer::load("/nonexistent/Mixer.json");
-  EXPECT_EQ(missing.error, "/nonexistent/Mixer.json: cannot be opened");
+  AudioMixerLoad missing = AudioMixer::load("/nonexistent/Mixer.json", "levels/Mixer.json");
+  EXPECT_EQ(missing.error, "levels/Mixer.json: cannot read the file");
 }
 
 TEST(AudioMixer, GameMixerAssetExposesTheGameParameters) {
-  AudioMixerLoad load = AudioMixer::load(std::string(VL_TEST_ASSETS) + "/audio/Mixer.json");
+  AudioMixerLoad load = AudioMixer::load(std::string(VL_TEST_ASSETS) + "/audio/Mixer.json", "assets/audio/Mixer.json");
   ASSERT_TRUE(load) << load.error;
   const AudioMixer& m = *load.mixer;
   EXPECT_EQ(m.group(0).name, "Master");

@@ -159,6 +159,45 @@ TEST_F(InputTest, AxisReadsItsMostDeflectedSource) {
   }
 }
 
+TEST_F(InputTest, TheDeviceInUseFollowsTheLatestInput) {
+  frame(1);
+  EXPECT_EQ(in.device(), InputDevice::KeyboardMouse) << "no touch screen, no input yet";
+  in.setTouchScreen(true);
+  EXPECT_EQ(in.device(), InputDevice::Touch) << "a touch screen and no input yet";
+
+  using Act = void (*)(Input&);
+  struct Case {
+    const char* what;
+    Act act;
+    InputDevice device;
+  };
+  const Case cases[] = {
+      {"a key", [](Input& i) { i.setKey(Key::W, true); }, InputDevice::KeyboardMouse},
+      {"a touch the mouse made",
+       [](Input& i) {
+         i.pointerDown(4, {10, 10}, true);
+       },
+       InputDevice::KeyboardMouse},
+      {"a touch",
+       [](Input& i) {
+         i.pointerDown(3, {10, 10});
+       },
+       InputDevice::Touch},
+      {"a stick inside its dead zone", [](Input& i) { i.setGamepadAxis(PadAxis::LeftX, 0.1f); }, InputDevice::Touch},
+      {"a stick pushed", [](Input& i) { i.setGamepadAxis(PadAxis::RightX, 0.5f); }, InputDevice::Gamepad},
+      {"a mouse movement", [](Input& i) { i.addMouseDelta(0, 2); }, InputDevice::KeyboardMouse},
+      {"a gamepad button", [](Input& i) { i.setGamepadButton(PadButton::South, true); }, InputDevice::Gamepad},
+      {"a mouse click", [](Input& i) { i.setMouseButton(Mouse::Left, true); }, InputDevice::KeyboardMouse},
+      {"letting go of a key", [](Input& i) { i.setKey(Key::W, false); }, InputDevice::KeyboardMouse},
+  };
+  std::uint64_t f = 2;
+  for (const Case& c : cases) {
+    frame(f++);
+    c.act(in);
+    EXPECT_EQ(in.device(), c.device) << c.what;
+  }
+}
+
 TEST_F(InputTest, LookAxesFromMouseAndRightStick) {
   InputName mx = in.name("Mouse X"), my = in.name("Mouse Y");
   frame(1);

@@ -163,6 +163,32 @@ TEST_F(World, PlatformsMovedByCodeCarryTheCapsuleAndRaysFindColliders) {
 namespace vl {
 namespace {
 
+TEST_F(World, TheCapsuleFollowsAParentThatCarriesItOnceNotTwice) {
+  Object* platform = box("Platform", {0, -0.5f, 0}, {6, 1, 6});
+  Object* p = player({1, 1.1f, 0});
+  auto* walker = p->addComponent<Walker>();
+  walker->velocity = Vec3(0);
+  steps(10);
+  p->setParent(platform);  // as a riding platform does with the player's rig
+  const Vec3 onPlatform = platform->inverseTransformPoint(p->position());
+  const PhysicsWorld& world = scene.system<PhysicsSystem>().world();
+  const ColliderId capsule = p->getComponent<CharacterController>()->colliderId();
+  for (int i = 0; i < 100; ++i) {
+    // Moved and turned by code between steps: the parent carries the object,
+    // the ground would carry the capsule too.
+    platform->setPosition(platform->position() + Vec3(0.05f, 0.01f, 0));
+    platform->rotate({0, 1, 0}, 1.5f);
+    steps(1);
+    ASSERT_LT(glm::length(platform->inverseTransformPoint(p->position()) - onPlatform), 2e-3f) << "step " << i;
+  }
+  // A capsule that is not moved at all still goes where its object is carried.
+  walker->setEnabled(false);
+  platform->setPosition(platform->position() + Vec3(0, 0, 2));
+  scene.system<PhysicsSystem>().syncTransforms();
+  const Vec3 there = world.colliderPlacement(capsule).position;
+  EXPECT_NEAR(glm::length(there - p->position()), 0, 1e-4f);
+}
+
 TEST_F(World, AMeshColliderStopsRaysAndCarriesTheCapsuleLikeItsModel) {
   assets.setRoot(VL_TEST_ASSETS);
   registerMeshAssets(assets);

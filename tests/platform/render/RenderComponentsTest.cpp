@@ -49,23 +49,23 @@ TEST(MaterialFile, BadDataIsRefusedWithTheFileAndTheKey) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {R"({"color": [1, 0]})", "\"color\" must be [r, g, b] or [r, g, b, a]"},
-      {R"({"color": "#12345"})", "\"color\" must be \"#rrggbb\""},
+      {R"({"color": [1, 0]})", "color: expected [r, g, b] or [r, g, b, a]"},
+      {R"({"color": "#12345"})", "color: expected \"#rrggbb\" or \"#rrggbbaa\", got \"#12345\""},
       {R"({"texture": "../outside.png"})", "climbs out"},
       {R"({"texture": "textures/none.png"})", "there is no file textures/none.png"},
-      {R"({"mainTextureOffset": [1, 2, 3]})", "\"mainTextureOffset\" must be [x, y]"},
-      {R"({"emissive": [-1, 0, 0]})", "\"emissive\" must be [r, g, b], 0 or more"},
-      {R"({"transparent": 1})", "\"transparent\" must be true or false"},
+      {R"({"mainTextureOffset": [1, 2, 3]})", "mainTextureOffset: expected [x, y], got [1,2,3]"},
+      {R"({"emissive": [-1, 0, 0]})", "emissive: expected [r, g, b], 0 or more"},
+      {R"({"transparent": 1})", "transparent: expected true or false, got 1"},
       {R"({"roughness": 3})", "unknown key \"roughness\""},
-      {R"({"specular": 1.5})", "\"specular\" must be a number from 0"},
-      {R"({"shininess": 0})", "\"shininess\" must be a number from 1"},
+      {R"({"specular": 1.5})", "specular: expected a number from 0 (matte) to 1 (a bright highlight), got 1.5"},
+      {R"({"shininess": 0})", "shininess: expected a number from 1 (broad) to 512 (a pin-point highlight), got 0"},
       {R"([1, 2])", "a material file holds one JSON object"},
-      {R"({"color": [1,)", "not valid JSON"},
+      {R"({"color": [1,)", "m.json:1:14: JSON syntax error"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(parseMaterial(c.text, "m.json", &assets, &error)) << c.text;
-    EXPECT_EQ(error.rfind("m.json: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("m.json:", 0), 0u) << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " gave: " << error;
   }
 }
@@ -228,11 +228,10 @@ TEST(RenderSystem, HeadlessNothingIsDrawn) {
   RenderScene w;
   w.build("Camera", {}, {}, [&](Object& o) { o.addComponent<Camera>(); });
   w.build("Box", {}, {}, [&](Object& o) { o.addComponent<MeshRenderer>(); });
-  ASSERT_EQ(RenderSystem::renderer(), nullptr);
+  ASSERT_EQ(w.renderSystem().renderer(), nullptr);
   EXPECT_EQ(w.renderSystem().rendererCount(), 1u);
-  const std::uint64_t drawn = RenderSystem::framesDrawn();
   w.scene.runFrame(1.0 / 60);
-  EXPECT_EQ(RenderSystem::framesDrawn(), drawn);
+  EXPECT_EQ(w.renderSystem().framesDrawn(), 0u);
 }
 
 TEST(DownsamplingEffect, SceneValuesAndSettersStayWithinRangeAndTheHeldValueIsIgnored) {

@@ -93,7 +93,8 @@ std::vector<BadFile> badFiles() {
                "components, children)"}},
       {"DuplicateKey",
        {{"scenes/bad.json", oneObject(R"("TestMover": {"speed": 1, "speed": 2})")}},
-       {kBad + ":1:69: duplicate key \"speed\" (only one value per key is allowed)"}},
+       {kBad + ":1:69: objects[0].components.TestMover: duplicate key \"speed\" (each key may appear only once in "
+               "an object; keep one)"}},
       {"DanglingIdReference",
        {{"scenes/bad.json", oneObject(R"("TestMover": {"target": "#ghost"})")}},
        {kBad + ": /A TestMover.target: no object with id \"ghost\" in this file"}},

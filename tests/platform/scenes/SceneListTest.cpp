@@ -98,5 +98,89 @@ TEST(SceneList, ValidateAllReportsEveryListedSceneAndEveryTemplateOnce) {
             }));
 }
 
+TEST(SceneList, ValidateAllNamesRequiredFieldsLeftEmptyWithoutStoppingTheLoad) {
+  TempAssets dir;
+  dir.write("scenes/scenes.json", R"([{"name": "Guards", "file": "scenes/guards.json"}])");
+  dir.write("sounds/beep.txt", "beep");
+  // Complete, empty, null in places, and one filled in by its placement.
+  dir.write("scenes/guards.json", R"({"objects": [
+    {"name": "Post", "id": "post", "components": {"TestCamera": {}}},
+    {"name": "Good", "components": {"TestCamera": {}, "TestGuard": {"target": "#post",
+      "camera": {"object": "#post", "component": "TestCamera"}, "clip": "sounds/beep.txt", "waypoints": ["#post"]}}},
+    {"name": "Empty", "components": {"TestGuard": {}}},
+    {"name": "Holes", "components": {"TestCamera": {}, "TestGuard": {"target": null, "camera": null, "clip": null,
+      "waypoints": ["#post", null]}}},
+    {"template": "templates/Guard.json", "name": "Placed", "overrides": {"": {"TestGuard": {"target": "#post"}}}}
+  ]})");
+  dir.write("templates/Guard.json", R"({"name": "Guard", "components": {"TestCamera": {},
+    "TestGuard": {"clip": "sounds/beep.txt", "waypoints": ["/Guard"],
+                  "camera": {"object": "/Guard", "component": "TestCamera"}}}})");
+  dir.write("templates/Unplaced.json", R"({"name": "Unplaced", "components": {"TestGuard": {}}})");
+  SceneWorld w(dir.root());
+  SceneListLoad load = SceneList::load(w.assets);
+  ASSERT_TRUE(load) << ::testing::PrintToString(load.errors);
+  const std::string f = "assets/scenes/guards.json: ";
+  EXPECT_EQ(validateAll(load.list, w.assets),
+            (std::vector<std::string>{
+                f + "/Empty TestGuard: needs a TestCamera component on the same object",
+                f + "/Empty TestGuard.target: is required: give it an object (\"#id\" or \"/Path\")",
+                f + "/Empty TestGuard.camera: is required: give it a component ({\"object\": \"#id\", \"component\": "
+                    "\"Type\"})",
+                f + "/Empty TestGuard.clip: is required: give it a clip (a path under the asset folder)",
+                f + "/Empty TestGuard.waypoints: is required: give it at least one item",
+                f + "/Holes TestGuard.target: is required: give it an object (\"#id\" or \"/Path\")",
+                f + "/Holes TestGuard.camera: is required: give it a component ({\"object\": \"#id\", \"component\": "
+                    "\"Type\"})",
+                f + "/Holes TestGuard.clip: is required: give it a clip (a path under the asset folder)",
+                f + "/Holes TestGuard.waypoints: item [1] is null: every item must name an object",
+            }));
+  // The scene still loads: the components cope with what is missing.
+  EXPECT_TRUE(parseSceneFile(w.assets, "scenes/guards.json"));
+}
+
+// A component whose target is needed only while it aims: a rule a required
+// field cannot say, so the type checks it itself.
+class Aimer : public Component {
+ public:
+  bool aims = false;
+  Ref<Object> target;
+  static void reflect(TypeBuilder<Aimer>& t) {
+    t.field("aims", &Aimer::aims).field("target", &Aimer::target).check(&Aimer::checkValues);
+  }
+
+ private:
+  void checkValues(std::vector<FieldProblem>& out) const {
+    if (aims && !target) out.push_back({"target", "not set; it aims at this object (set one, or clear aims)"});
+  }
+};
+
+// The checks run on each scene as built (templates placed, overrides
+// applied), not on template files alone, where the placing scene may still
+// set the value.
+TEST(SceneList, ValidateAllRunsTheComponentTypesOwnChecksOnEachScene) {
+  static const bool registered = [] {
+    TypeRegistry::instance().add<Aimer>("Aimer");
+    return true;
+  }();
+  (void)registered;
+  TempAssets dir;
+  dir.write("scenes/scenes.json", R"([{"name": "Aiming", "file": "scenes/aiming.json"}])");
+  dir.write("templates/Turret.json", R"({"name": "Turret", "components": {"Aimer": {"aims": true}}})");
+  dir.write("scenes/aiming.json", R"({"objects": [
+    {"name": "Mark", "id": "mark"},
+    {"name": "Idle", "components": {"Aimer": {}}},
+    {"name": "Set", "components": {"Aimer": {"aims": true, "target": "#mark"}}},
+    {"name": "Pad", "children": [{"name": "Unset", "components": {"Aimer": {"aims": true}}}]},
+    {"template": "templates/Turret.json", "name": "Placed", "overrides": {"": {"Aimer": {"target": "#mark"}}}},
+    {"template": "templates/Turret.json", "name": "Bare"}
+  ]})");
+  SceneWorld w(dir.root());
+  SceneListLoad load = SceneList::load(w.assets);
+  ASSERT_TRUE(load) << ::testing::PrintToString(load.errors);
+  const std::string why = " Aimer.target: not set; it aims at this object (set one, or clear aims)";
+  EXPECT_EQ(validateAll(load.list, w.assets), (std::vector<std::string>{"assets/scenes/aiming.json: /Pad/Unset" + why,
+                                                                        "assets/scenes/aiming.json: /Bare" + why}));
+}
+
 }  // namespace
 }  // namespace vl

@@ -79,6 +79,28 @@ class TestSpawner : public Component {
   static void reflect(TypeBuilder<TestSpawner>& t) { t.field("prefab", &TestSpawner::prefab); }
 };
 
+// A component whose scene must fill its references, beside a camera.
+class TestGuard : public Component {
+ public:
+  Ref<Object> target;
+  Ref<TestCamera> camera;
+  Asset<FakeClip> clip;
+  std::vector<Ref<Object>> waypoints;
+  float speed = 1;
+  static void reflect(TypeBuilder<TestGuard>& t) {
+    t.needs<TestCamera>()
+        .field("target", &TestGuard::target)
+        .required()
+        .field("camera", &TestGuard::camera)
+        .required()
+        .field("clip", &TestGuard::clip)
+        .required()
+        .field("waypoints", &TestGuard::waypoints)
+        .required()
+        .field("speed", &TestGuard::speed);
+  }
+};
+
 inline void registerTestTypes() {
   static const bool once = [] {
     TypeRegistry& r = TypeRegistry::instance();
@@ -86,6 +108,7 @@ inline void registerTestTypes() {
     r.add<TestLight>("TestLight");
     r.add<TestMover>("TestMover");
     r.add<TestSpawner>("TestSpawner");
+    r.add<TestGuard>("TestGuard");
     return true;
   }();
   (void)once;

@@ -73,6 +73,7 @@ TEST(UiLayout, CanvasScaleModes) {
        std::sqrt(1.21875f)},
       {"expand", CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::Expand, 0.f, 1.f},
       {"shrink", CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::Shrink, 0.f, 1.21875f},
+      {"shorter side", CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::ShorterSide, 0.f, 1.f},
       {"constant pixel size: 3 device pixels at a ratio of 2", CanvasScaleMode::ConstantPixelSize,
        CanvasMatchMode::MatchWidthOrHeight, 0.f, 1.5f},
   };
@@ -84,6 +85,28 @@ TEST(UiLayout, CanvasScaleModes) {
     canvas->matchWidthOrHeight = c.matchWidthOrHeight;
     canvas->scaleFactor = 3.f;
     EXPECT_NEAR(canvas->scaleFor({2340, 1080}, 2.f), c.expected, 1e-5f) << c.what;
+  }
+}
+
+TEST(UiLayout, TheShorterSideKeepsALayoutsSizeOnAPortraitScreen) {
+  // The in-play controls of a phone held upright: a 380-unit joystick must
+  // leave room for the look pad beside it.
+  struct Case {
+    Vec2 screen;
+    float scale;
+  };
+  const Case cases[] = {{{720, 1280}, 2.f / 3}, {{1080, 2400}, 1.f}, {{1280, 576}, 0.5333333f}, {{2400, 1080}, 1.f}};
+  for (const Case& c : cases) {
+    UiWorld w(c.screen);
+    Object* root = w.canvas();
+    root->getComponent<Canvas>()->setMatchMode(CanvasMatchMode::ShorterSide);
+    Object* stick = w.element(root, "Joystick", fixed({0, 0}, {0, 0}, {80, 80}, {380, 380}));
+    w.frame();
+    EXPECT_NEAR(root->getComponent<Canvas>()->scaleFor(c.screen, 1.f), c.scale, 1e-5f);
+    const ScreenRect& r = stick->getComponent<UiRect>()->screenRect();
+    const float shorter = std::min(c.screen.x, c.screen.y);
+    EXPECT_NEAR((r.max.x - r.min.x) / shorter, 380.f / 1080, 1e-4f) << "the same share of the shorter side";
+    EXPECT_NEAR(r.max.y, c.screen.y - 80 * c.scale, 1e-3f) << "in the bottom-left corner";
   }
 }
 

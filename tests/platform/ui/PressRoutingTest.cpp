@@ -2,6 +2,8 @@
 
 #include "UiTestSupport.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/DeviceSwitch.hpp"
+#include "platform/ui/OnScreenButton.hpp"
 #include "platform/ui/UiImage.hpp"
 #include "platform/ui/UiText.hpp"
 #include "platform/ui/UiTouchLookPad.hpp"
@@ -235,6 +237,65 @@ TEST(UiLookPad, DeltaOfThePressHeldOnIt) {
   EXPECT_EQ(pad->delta(), Vec2(0));
   pad->setScriptDelta({4, -2});
   EXPECT_EQ(pad->delta(), Vec2(4, -2));
+}
+
+TEST(UiOnScreenButton, ReportsItsNamePressedThenHeldUntilThePressEnds) {
+  UiWorld w;
+  Object* root = w.canvas();
+  Object* jump = w.element(root, "Jump", fixed({1, 0}, {1, 0}, {-60, 60}, {200, 200}));  // x 1660…1860, y 820…1020
+  jump->addComponent<UiImage>();
+  jump->addComponent<OnScreenButton>()->buttonName = "Jump";
+  w.frame();
+  const InputName name = w.input.name("Jump");
+  auto state = [&] { return std::pair{w.input.buttonDown(name), w.input.buttonHeld(name)}; };
+
+  w.frame([](Input& in) { in.pointerDown(1, {1750, 900}); });
+  EXPECT_EQ(state(), std::pair(true, true)) << "pressed in the frame it lands";
+  w.frame([](Input& in) { in.pointerMove(1, {1500, 900}); });
+  EXPECT_EQ(state(), std::pair(false, true)) << "held while down, dragged off it too";
+  w.frame([](Input& in) { in.pointerUp(1, {1500, 900}); });
+  w.frame();
+  EXPECT_EQ(state(), std::pair(false, false));
+
+  w.frame([](Input& in) {
+    in.pointerDown(2, {1700, 1000});
+    in.pointerUp(2, {1700, 1000});
+  });
+  EXPECT_TRUE(w.input.buttonDown(name)) << "a tap between two frames presses";
+  w.frame([](Input& in) { in.pointerDown(3, {1000, 500}); });
+  EXPECT_FALSE(w.input.buttonHeld(name)) << "a press elsewhere does not";
+
+  w.frame([](Input& in) { in.pointerDown(4, {1750, 900}); });
+  jump->setActive(false);
+  w.frame();
+  EXPECT_FALSE(w.input.buttonHeld(name)) << "hidden, it lets go";
+}
+
+TEST(UiDeviceSwitch, ShowsTheOnScreenControlsForTouchesOnly) {
+  UiWorld w;
+  Object* root = w.canvas();
+  Object* controls = w.element(root, "TouchControls", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+  Object* crosshair = w.element(root, "Crosshair", fixed({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 8}));
+  auto* sw = root->addComponent<DeviceSwitch>();
+  sw->touch = {Ref<Object>(controls)};
+  sw->desktop = {Ref<Object>(crosshair)};
+  w.frame();
+  EXPECT_FALSE(controls->activeSelf()) << "a desktop without a touch screen";
+  EXPECT_TRUE(crosshair->activeSelf());
+  w.frame([](Input& in) { in.pointerDown(1, {100, 100}); });
+  w.frame();
+  EXPECT_TRUE(controls->activeSelf()) << "shown at the first touch";
+  EXPECT_FALSE(crosshair->activeSelf());
+  w.frame([](Input& in) { in.setKey(Key::W, true); });
+  EXPECT_FALSE(controls->activeSelf()) << "hidden again when the keys are used";
+
+  UiWorld phone({1080, 2400});
+  phone.input.setTouchScreen(true);
+  Object* phoneRoot = phone.canvas();
+  Object* phoneControls = phone.element(phoneRoot, "TouchControls", {.sizeDelta = {0, 0}});
+  phoneRoot->addComponent<DeviceSwitch>()->touch = {Ref<Object>(phoneControls)};
+  phone.frame();
+  EXPECT_TRUE(phoneControls->activeSelf()) << "a touch screen shows them from the start";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "UiTestSupport.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/UiFonts.hpp"
@@ -66,6 +68,48 @@ TEST(UiDraw, EmitsTextImagesAndSlidersIntoImGui) {
   }
   canvas->setActive(false);
   EXPECT_EQ(imgui.drawnVertices(w.ui()), 0) << "a hidden canvas draws nothing";
+}
+
+// The texture coordinates of the vertices drawn with a texture, in draw order.
+std::vector<ImVec2> texturedCoordinates(ImTextureID texture) {
+  std::vector<ImVec2> out;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImDrawList* list = data->CmdLists[l];
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.TextureId != texture) continue;
+      for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+        const ImVec2 uv = list->VtxBuffer[int(list->IdxBuffer[int(cmd.IdxOffset + i)])].uv;
+        if (std::find_if(out.begin(), out.end(), [&](ImVec2 o) { return o.x == uv.x && o.y == uv.y; }) == out.end())
+          out.push_back(uv);
+      }
+    }
+  }
+  return out;
+}
+
+TEST(UiDraw, TheImageMaterialsOffsetAndTilingMoveItsTexture) {
+  HeadlessImGui imgui;
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  UiWorld w;
+  w.ui().setTextureLoader([](const std::string&) { return std::uintptr_t(42); });
+  Object* bar = w.element(w.canvas(), "Background", fixed({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 400}));
+  auto* image = bar->addComponent<UiImage>();
+  image->texture = "textures/grid.png";
+  image->mainTextureScale = {2, 1};
+  // With v up as on surfaces: a quarter texture up shows what lay a quarter lower.
+  image->setMainTextureOffset({0.5f, 0.25f});
+  imgui.drawnVertices(w.ui());
+  const std::vector<ImVec2> uv = texturedCoordinates(reinterpret_cast<ImTextureID>(std::uintptr_t(42)));
+  ASSERT_EQ(uv.size(), 4u);
+  // The rectangle's corners, top-left first and clockwise; texture v points down.
+  const ImVec2 want[] = {{0.5f, -0.25f}, {2.5f, -0.25f}, {2.5f, 0.75f}, {0.5f, 0.75f}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(uv[std::size_t(i)].x, want[i].x) << i;
+    EXPECT_FLOAT_EQ(uv[std::size_t(i)].y, want[i].y) << i;
+  }
 }
 
 TEST(UiDraw, TheFontGoesInBeforeTheAtlasIsBuilt) {

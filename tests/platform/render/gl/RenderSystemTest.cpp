@@ -18,22 +18,17 @@ namespace {
 
 class RenderSystemTest : public RenderTest {
  protected:
-  void SetUp() override {
-    RenderTest::SetUp();
-    if (IsSkipped()) return;
-    RenderSystem::setRenderer(renderer.get());
-  }
   void TearDown() override {
     RenderSettings::shadowQuality = ShadowQuality::Hard;
-    RenderSystem::setRenderer(nullptr);
     RenderTest::TearDown();
   }
 
   /// One scene frame (drawn by the render system in its late work), read back.
   Picture frame(RenderScene& w) {
-    const std::uint64_t before = RenderSystem::framesDrawn();
+    w.devices.setRenderer(renderer.get());
+    const std::uint64_t before = w.renderSystem().framesDrawn();
     w.scene.runFrame(1.0 / 60);
-    EXPECT_EQ(RenderSystem::framesDrawn(), before + 1);
+    EXPECT_EQ(w.renderSystem().framesDrawn(), before + 1);
     Picture p;
     EXPECT_TRUE(renderer->readPixels(p.rgba, p.width, p.height));
     window->swap();
@@ -224,18 +219,18 @@ TEST_F(RenderSystemTest, CopiesMadeForARendererThatWentAreNeverUsed) {
   frame(*w);
 
   // A new window and renderer, as after the game's window was made again.
-  RenderSystem::setRenderer(nullptr);
+  w->devices.setRenderer(nullptr);
   std::string reason;
   ASSERT_TRUE(open({.width = kWidth, .height = kHeight, .vsync = false, .hidden = true, .log = &log}, reason))
       << reason;
-  RenderSystem::setRenderer(renderer.get());
+  w->devices.setRenderer(renderer.get());
   Picture again = frame(*w);
   Vec3 green = patchAt(again, {0.f, 0.5f, -0.5f});
   EXPECT_GT(green.y, green.x + 40.f) << "the changed colour is drawn by the new renderer";
   EXPECT_EQ(renderer->stats().submitted, 3u);
 
   // The scene may end after the renderer: it has nothing left to free.
-  RenderSystem::setRenderer(nullptr);
+  w->devices.setRenderer(nullptr);
   renderer.reset();
   w.reset();
 }

@@ -1,0 +1,144 @@
+// The test level's in-play interface as a player meets it: the on-screen
+// controls on a touch screen (and only there), laid out for phones held
+// either way, the Jump and Crouch buttons working the rig, the crosshair and
+// the controls hint of the device in use.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameWorld.hpp"
+#include "levelflow/ControlsHint.hpp"
+#include "levelflow/Crosshair.hpp"
+#include "levelflow/NoticeController.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "platform/ui/UiRect.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "player/Pure_FPP_Controller.hpp"
+
+namespace vl::test {
+namespace {
+
+constexpr const char* kLevel = "lvl001test1";
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool inside(const ScreenRect& r, Vec2 screen) {
+  return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x + 0.5f && r.max.y <= screen.y + 0.5f;
+}
+
+struct Level {
+  GameWorld w;
+  explicit Level(bool touchScreen, Vec2 screen = {1280, 720}) {
+    w.input().setTouchScreen(touchScreen);
+    EXPECT_TRUE(w.load(kLevel));
+    w.scene->system<UiSystem>().setScreen(screen.x, screen.y);
+    w.frames(2);
+  }
+  Object* at(const std::string& path) {
+    Object* o = w.scene->findPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  ScreenRect rect(const std::string& path) { return at(path)->getComponent<UiRect>()->screenRect(); }
+  bool shown(const std::string& path) { return at(path)->activeInHierarchy(); }
+};
+
+const std::string kControls = "/PauseMenu/GameplayCanvas/TouchControls";
+
+TEST(Lvl001test1Interface, OnScreenControlsFitPhonesHeldEitherWayAndKeepClearOfEachOther) {
+  const Vec2 screens[] = {{720, 1280}, {1080, 2400}, {1280, 576}, {2400, 1080}};
+  for (Vec2 screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+    Level l(true, screen);
+    ASSERT_TRUE(l.shown(kControls));
+    l.w.scene->findComponent<NoticeController>()->startRoutine("PlayCheckpointAnimation");
+    l.w.frames(1);
+    const ScreenRect stick = l.rect(kControls + "/Joystick"), jump = l.rect(kControls + "/JumpButton"),
+                     crouch = l.rect(kControls + "/CrouchButton"), pause = l.rect(kControls + "/PauseButton"),
+                     notice = l.rect("/Notices/Notice_CheckpointCanvas/Banner"),
+                     hint = l.rect("/PauseMenu/GameplayCanvas/Hints");
+    for (const ScreenRect& r : {stick, jump, crouch, pause, notice, hint}) EXPECT_TRUE(inside(r, screen));
+    const float shorter = std::min(screen.x, screen.y);
+    EXPECT_LT(stick.max.x - stick.min.x, 0.4f * shorter) << "room for the look pad beside the joystick";
+    EXPECT_LT(stick.max.x, screen.x / 2) << "the joystick in the left half, the look pad in the right";
+    EXPECT_GT(jump.min.x, screen.x / 2);
+    EXPECT_GT(stick.max.y, screen.y * 0.75f) << "thumbs at the bottom";
+    EXPECT_GT(jump.max.y, screen.y * 0.75f);
+    EXPECT_FALSE(overlap(stick, crouch));
+    EXPECT_FALSE(overlap(jump, crouch));
+    EXPECT_FALSE(overlap(notice, pause)) << "notices stay clear of the pause button";
+    EXPECT_FALSE(overlap(notice, hint));
+    EXPECT_FALSE(overlap(hint, stick));
+  }
+}
+
+TEST(Lvl001test1Interface, TheJumpAndCrouchButtonsWorkTheRigByTouch) {
+  Level l(true, {1080, 2400});
+  auto* controller = l.w.scene->findWithTag("Player")->getComponent<Pure_FPP_Controller>();
+  l.w.frames(20);
+  auto tap = [&](const std::string& button) {
+    const Vec2 p = l.rect(kControls + "/" + button).center();
+    l.w.beginInput();
+    l.w.input().pointerDown(5, p);
+    l.w.step();
+    l.w.beginInput();
+    l.w.input().pointerUp(5, p);
+    l.w.step();
+  };
+  tap("JumpButton");
+  EXPECT_EQ(controller->JumpsAvailable, 1) << "the jump was taken";
+  l.w.frames(40);
+  tap("CrouchButton");
+  EXPECT_TRUE(controller->isCrouchRepeat);
+}
+
+TEST(Lvl001test1Interface, ADesktopShowsTheCrosshairAndTheKeysUntilATouch) {
+  Level l(false);
+  EXPECT_FALSE(l.shown(kControls)) << "on-screen controls cannot be used with a captured mouse";
+  EXPECT_TRUE(l.shown("/PauseMenu/GameplayCanvas/Crosshair"));
+  EXPECT_TRUE(l.shown("/PauseMenu/GameplayCanvas/Hints/KeysHint"));
+  EXPECT_FALSE(l.shown("/PauseMenu/GameplayCanvas/Hints/TouchHint"));
+
+  l.w.beginInput();
+  l.w.input().setGamepadButton(PadButton::South, true);
+  l.w.step();
+  EXPECT_TRUE(l.shown("/PauseMenu/GameplayCanvas/Hints/GamepadHint"));
+  EXPECT_FALSE(l.shown("/PauseMenu/GameplayCanvas/Hints/KeysHint"));
+  EXPECT_FALSE(l.shown(kControls)) << "a gamepad needs no on-screen controls";
+
+  l.w.beginInput();
+  l.w.input().pointerDown(1, {900, 300});
+  l.w.step();
+  l.w.frames(1);
+  EXPECT_TRUE(l.shown(kControls)) << "the first touch shows them";
+  EXPECT_FALSE(l.shown("/PauseMenu/GameplayCanvas/Crosshair"));
+  EXPECT_TRUE(l.shown("/PauseMenu/GameplayCanvas/Hints/TouchHint"));
+
+  l.w.frames(400);  // 8 s
+  for (const char* hint : {"KeysHint", "GamepadHint", "TouchHint"})
+    EXPECT_FALSE(l.shown(std::string("/PauseMenu/GameplayCanvas/Hints/") + hint)) << "over after 8 s";
+}
+
+TEST(Lvl001test1Interface, TheCrosshairIsASettingThatIsKept) {
+  Level l(false);
+  auto* crosshair = l.w.scene->findComponent<Crosshair>();
+  ASSERT_NE(crosshair, nullptr);
+  ASSERT_TRUE(crosshair->toggle);
+  EXPECT_TRUE(crosshair->toggle->isOn());
+  crosshair->toggle->setIsOn(false);  // as the controls panel's toggle does
+  l.w.frames(1);
+  EXPECT_FALSE(l.shown("/PauseMenu/GameplayCanvas/Crosshair"));
+  EXPECT_EQ(l.w.engine.prefs().getInt("crosshair"), 2);
+
+  ASSERT_TRUE(l.w.load(kLevel));  // the next level keeps the choice
+  l.w.frames(2);
+  EXPECT_FALSE(l.w.scene->findPath("/PauseMenu/GameplayCanvas/Crosshair")->activeInHierarchy());
+  EXPECT_FALSE(l.w.scene->findComponent<Crosshair>()->toggle->isOn());
+}
+
+}  // namespace
+}  // namespace vl::test
