@@ -23,6 +23,7 @@
 #include "platform/scenes/SceneList.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "player/PlayerComponents.hpp"
+#include "settings/SettingsComponents.hpp"
 
 namespace vl {
 
@@ -57,6 +58,7 @@ void registerAllComponents() {
     registerPlayerComponents();
     registerLevelFlowComponents();
     registerHazardComponents();
+    registerSettingsComponents();
     registerPeerWorldComponents();
     registerPhysicsDemoComponents();
     return true;

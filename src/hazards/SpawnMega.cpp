@@ -195,8 +195,7 @@ std::array<const Asset<Template>*, 10> SpawnMega::candidates() const {
 }
 
 void SpawnMega::Randomize() {
-  if (RandomspawnBetweenTime)
-    timeBetweenSpawns = random_.range(randomTimeBetweenSpawnsMin, randomTimeBetweenSpawnsMax);
+  if (RandomspawnBetweenTime) timeBetweenSpawns = random_.range(randomTimeBetweenSpawnsMin, randomTimeBetweenSpawnsMax);
   if (RandomspawnBetweenWavesTime)
     timeBetweenWaves = random_.range(randomTimeBetweenWavesMin, randomTimeBetweenWavesMax);
   rand = numberOfObjects == 0 ? 0 : random_.range(0, numberOfObjects);
@@ -210,9 +209,9 @@ void SpawnMega::checkValues(std::vector<FieldProblem>& out) const {
   const int drawn = numberOfObjects < 0 ? 1 : std::min(numberOfObjects, 10);
   for (int i = 0; i < drawn; ++i)
     if (!*candidate[std::size_t(i)])
-      out.push_back({"ObSingle" + std::to_string(i + 1),
-                     "not set; numberOfObjects " + std::to_string(numberOfObjects) + " draws ObSingle1 to ObSingle" +
-                         std::to_string(drawn) + " (set a template)"});
+      out.push_back({"ObSingle" + std::to_string(i + 1), "not set; numberOfObjects " + std::to_string(numberOfObjects) +
+                                                             " draws ObSingle1 to ObSingle" + std::to_string(drawn) +
+                                                             " (set a template)"});
   if (!ObSingle && (numberOfObjects == 0 || numberOfObjects > 10))
     out.push_back({"ObSingle", numberOfObjects == 0
                                    ? "not set; with numberOfObjects 0 every copy is of ObSingle (set a template)"

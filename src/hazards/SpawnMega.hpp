@@ -98,8 +98,7 @@ class SpawnMega : public Component {
   /// The position gate of that axis is used; default false.
   bool startAtSpecificX = false, startAtSpecificY = false, startAtSpecificZ = false;
   /// The axis's gate opens when the player's coordinate is below / above its threshold; default false.
-  bool lessThanX = false, moreThanX = false, lessThanY = false, moreThanY = false, lessThanZ = false,
-       moreThanZ = false;
+  bool lessThanX = false, moreThanX = false, lessThanY = false, moreThanY = false, lessThanZ = false, moreThanZ = false;
   /// Thresholds; default 0.
   float XStartSpawn = 0, YStartSpawn = 0, ZStartSpawn = 0;
   /// The gate of that axis is open; default true.

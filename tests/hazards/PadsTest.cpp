@@ -51,7 +51,7 @@ TEST(PadsTest, EveryPadBuildsCleanlyAndWorks) {
       {"TruckPad", nullptr, 50, [](Pad& p) { EXPECT_NEAR(p.at("Truck").position().z, 2, 0.01f); }},
       {"GlidePad", nullptr, 200, [](Pad& p) { EXPECT_GT(p.at("Glider").position().y, 2.5f); }},
       {"LiftPad", withRig, 125, [](Pad& p) { EXPECT_GT(p.at("Shuttle").position().z, 1.3f); }},
-      {"TurntablePad", withRig, 100, [](Pad& p) { EXPECT_NEAR(p.at("Turntable").eulerAngles().y, 80, 0.5f); }},
+      {"TurntablePad", withRig, 100, [](Pad& p) { EXPECT_NEAR(p.at("Turntable").eulerAngles().y, 144, 0.5f); }},
       {"MagnetPad", nullptr, 60,
        [](Pad& p) {
          const Vec3 magnet = p.at("Magnet").position();

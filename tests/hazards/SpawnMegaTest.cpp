@@ -26,7 +26,7 @@ struct Spawner {
   SpawnMega* spawner = nullptr;
   Object* player = nullptr;
   Asset<Template> ground, pad, boost;
-  std::vector<Object*> made;       // every copy, in the order they came
+  std::vector<Object*> made;        // every copy, in the order they came
   std::vector<std::uint64_t> when;  // the frame each came in
 
   explicit Spawner(const std::function<void(Spawner&, SpawnMega&)>& setup, std::uint64_t seed = 1,
@@ -74,19 +74,24 @@ struct Spawner {
 std::string caseLine(int n) {
   static const std::map<int, std::string> lines = {
       {1, kLine1},
-      {2, "2nd Instantiate, Conditions Being Met: not spawnrandomly, not single spawn,  wave spawning, after, and not "
-          "waittospawn, current waves <= numWaves"},
-      {3, "3rd Instantiate, Conditions Being Met:  not single spawn, wavespawning, spawnrandomly, after, "
-          "currentwave<=numwaves, not waittospawn, not not z"},
-      {4, "4th Instantiate, Conditions Being Met:  not single spawn, wavespawning, spawnrandomly, after, "
-          "currentwave<=numwaves, not waittospawn, not z"},
+      {2,
+       "2nd Instantiate, Conditions Being Met: not spawnrandomly, not single spawn,  wave spawning, after, and not "
+       "waittospawn, current waves <= numWaves"},
+      {3,
+       "3rd Instantiate, Conditions Being Met:  not single spawn, wavespawning, spawnrandomly, after, "
+       "currentwave<=numwaves, not waittospawn, not not z"},
+      {4,
+       "4th Instantiate, Conditions Being Met:  not single spawn, wavespawning, spawnrandomly, after, "
+       "currentwave<=numwaves, not waittospawn, not z"},
       {5, "5th Instantiate, Conditions Being Met: single spawn, after, not spawn randomly, not waittospawn"},
       {6, "6th Instantiate, Conditions Being Met: singlespawn, after, spawn randomly, waittospawn "},
       {7, "7th Instantiate, Conditions Being Met: singlespawn, after, spawn randomly, waittospawn and not Z"},
-      {8, "8th Instantiate, Conditions Being Met: spawnrandomly, not single spawn, not wave spawning, after, and not "
-          "waittospawn"},
-      {9, "9th Instantiate, Conditions Being Met: spawnrandomly, not single spawn, not wave spawning, after, and not "
-          "waittospawn, not Z"},
+      {8,
+       "8th Instantiate, Conditions Being Met: spawnrandomly, not single spawn, not wave spawning, after, and not "
+       "waittospawn"},
+      {9,
+       "9th Instantiate, Conditions Being Met: spawnrandomly, not single spawn, not wave spawning, after, and not "
+       "waittospawn, not Z"},
   };
   return lines.at(n);
 }
@@ -145,9 +150,8 @@ TEST(SpawnMegaTest, SingleSpawnersSpawnExactlyOnceAfterTheirDelay) {
     bool random, notZ;
     Where where;
     float delay;
-  } cases[] = {{5, false, false, Where::Point, 0.f},
-               {6, true, false, Where::Box, 0.5f},
-               {7, true, true, Where::Rectangle, 1.f}};
+  } cases[] = {
+      {5, false, false, Where::Point, 0.f}, {6, true, false, Where::Box, 0.5f}, {7, true, true, Where::Rectangle, 1.f}};
   for (const Case& c : cases) {
     Spawner t([&](Spawner&, SpawnMega& s) {
       placeAreas(s);
@@ -373,8 +377,8 @@ TEST(SpawnMegaTest, TheDrawPicksAmongTheFirstCandidatesOrKeepsObSingle) {
   ASSERT_EQ(twelve.made.size(), 200u);
   // Draws of 10 and 11 keep the template before them: the scene's ObSingle
   // until the first draw below 10, a candidate after it.
-  auto firstGround = std::find_if(twelve.made.begin(), twelve.made.end(),
-                                  [](Object* o) { return o->name() == "Ground"; });
+  auto firstGround =
+      std::find_if(twelve.made.begin(), twelve.made.end(), [](Object* o) { return o->name() == "Ground"; });
   ASSERT_NE(firstGround, twelve.made.end());
   for (auto it = twelve.made.begin(); it != twelve.made.end(); ++it)
     EXPECT_EQ((*it)->name(), it < firstGround ? "SpeedBoost" : "Ground");

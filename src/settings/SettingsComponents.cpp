@@ -1,0 +1,23 @@
+#include "settings/SettingsComponents.hpp"
+
+#include "platform/core/Registry.hpp"
+#include "settings/ControlsSettings.hpp"
+#include "settings/GraphycsSettings.hpp"
+#include "settings/PrivacySettings.hpp"
+#include "settings/SoundsSettings.hpp"
+
+namespace vl {
+
+void registerSettingsComponents() {
+  static const bool once = [] {
+    TypeRegistry& r = TypeRegistry::instance();
+    r.add<GraphycsSettings>("GraphycsSettings");
+    r.add<SoundsSettings>("SoundsSettings");
+    r.add<ControlsSettings>("ControlsSettings");
+    r.add<PrivacySettings>("PrivacySettings");
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace vl
