@@ -136,6 +136,29 @@ TEST_F(World, DynamicBodiesFallWriteBackAndArePushedThroughCapsuleHits) {
   EXPECT_EQ(p->getComponent<Reports>()->lastHit != nullptr, true);
 }
 
+TEST_F(World, BodiesAndCapsulesAreDrawnBetweenTheirSteps) {
+  box("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  Object* crate = scene.createObject("Crate");
+  crate->setPosition({0, 5, 0});
+  crate->addComponent<BoxCollider>();
+  crate->addComponent<Rigidbody>();
+  Object* p = player({-3, 1.1f, 0});
+  p->addComponent<Walker>();
+  EXPECT_EQ(scene.interpolation().trackedCount(), 2u) << "the body and the capsule";
+  for (int i = 0; i < 30; ++i) scene.runFrame(1.0 / 144);
+  const float alpha = time.stepFraction();
+  ASSERT_GT(alpha, 0.05f);
+  ASSERT_LT(alpha, 0.95f);
+  const Vec3 crateDrawn = scene.interpolation().drawnPose(*crate, alpha).position;
+  EXPECT_GT(crateDrawn.y, crate->position().y) << "a falling crate is drawn a part of a step behind";
+  const Vec3 walkerDrawn = scene.interpolation().drawnPose(*p, alpha).position;
+  EXPECT_LT(walkerDrawn.x, p->position().x);
+  EXPECT_GT(walkerDrawn.x, p->position().x - 5 * 0.02f);
+  scene.destroy(crate);
+  steps(1);
+  EXPECT_EQ(scene.interpolation().trackedCount(), 1u);
+}
+
 TEST_F(World, PlatformsMovedByCodeCarryTheCapsuleAndRaysFindColliders) {
   Object* platform = box("Platform", {0, -0.5f, 0}, {6, 1, 6});
   Object* p = player({0, 1.1f, 0});
@@ -206,6 +229,54 @@ TEST_F(World, AMeshColliderStopsRaysAndCarriesTheCapsuleLikeItsModel) {
   // Halfway up the 4-unit ramp's slope.
   EXPECT_NEAR(hit->point.y, 2.f, 0.01f);
   EXPECT_NEAR(hit->normal.z, -0.7071f, 0.01f);
+}
+
+}  // namespace
+}  // namespace vl
+
+namespace vl {
+namespace {
+
+// Code (or an animation) may give a shape no size after the scene loader
+// checked the file: the component logs it and stays off; nothing aborts.
+TEST_F(World, ShapesAndCapsulesGivenNoSizeByCodeStayOffAndSayWhy) {
+  box("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  Object* flat = box("Flat", {3, 1, 0}, {0, 1, 1});
+  Object* ball = scene.createObject("Ball");
+  auto* sphere = ball->addComponent<SphereCollider>();
+  ball->addComponent<Rigidbody>()->drag = -1;
+  steps(2);
+  EXPECT_TRUE(log.contains("/Flat BoxCollider: its size must be above 0; the collider stays off"));
+  auto hit = scene.system<PhysicsSystem>().raycast({3, 5, 0}, {0, -1, 0}, 10.f);
+  ASSERT_TRUE(hit);
+  EXPECT_NE(&hit->collider->object(), flat) << "the ray passes where the flat box would be";
+  sphere->radius = 0;  // as an animation would
+  ball->getComponent<Rigidbody>()->setDrag(-2);
+  steps(2);
+  EXPECT_TRUE(log.contains("/Ball SphereCollider: its size must be above 0; the collider stays off"));
+
+  scene.beginBuild();
+  Object* p = scene.createObject("Flatman");
+  p->setPosition({0, 1.1f, 0});
+  p->addComponent<CharacterController>()->height = 0;
+  scene.endBuild({p});
+  auto* flatman = p->getComponent<CharacterController>();
+  EXPECT_TRUE(
+      log.contains("/Flatman CharacterController: its height and radius must be above 0; the capsule stays off"));
+  EXPECT_EQ(flatman->move({1, 0, 0}), CollisionFlags::None);
+
+  auto* walker = player({0, 1.1f, 5})->getComponent<CharacterController>();
+  walker->setHeight(0);
+  walker->setHeight(-1);
+  steps(2);
+  EXPECT_EQ(log.count("/Player CharacterController: a height must be above 0; it keeps the height it has"), 2);
+  EXPECT_FLOAT_EQ(walker->currentHeight(), 2.f);
+  walker->height = 0;  // written straight into the field: the capsule keeps its height
+  steps(2);
+  EXPECT_FLOAT_EQ(walker->currentHeight(), 2.f);
+
+  EXPECT_TRUE(scene.system<PhysicsSystem>().overlapSphere({0, 0, 0}, -1.f).empty());
+  EXPECT_FALSE(scene.system<PhysicsSystem>().raycast({0, 5, 0}, {0, 0, 0}, 10.f));
 }
 
 }  // namespace
