@@ -1,6 +1,7 @@
 #include "levelflow/SceneTransition.hpp"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include "platform/animation/Animator.hpp"
@@ -72,6 +73,15 @@ void SceneTransition::SwitchToSceneByName(const std::string& sceneName) { Switch
 
 void SceneTransition::RestartScene() { SwitchToScene(scene().name(), *this); }
 
+void SceneTransition::SwitchToMenu() {
+  const std::vector<std::string> names = engine().scenes().names();
+  const bool hasMainMenu = std::find(names.begin(), names.end(), "MainMenu") != names.end();
+  if (hasMainMenu || names.empty())
+    SwitchToScene("MainMenu", *this);
+  else
+    SwitchToScene(names.front(), *this);
+}
+
 void SceneTransition::switchTo(const std::string& sceneName) {
   if (loadingSceneOperation) {
     log().info("SceneTransition: the switch to \"" + loadingSceneOperation->sceneName() +
@@ -138,6 +148,7 @@ void SceneTransition::reflect(TypeBuilder<SceneTransition>& t) {
       .property("shouldPlayOpeningAnimation", &C::openingFlag)
       .op("SwitchToScene", &C::SwitchToSceneByName)
       .op("RestartScene", &C::RestartScene)
+      .op("SwitchToMenu", &C::SwitchToMenu)
       .op("OnAnimationOver", &C::OnAnimationOver);
 }
 

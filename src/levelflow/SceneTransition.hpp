@@ -47,6 +47,9 @@ class SceneTransition : public Component {
   void SwitchToSceneByName(const std::string& sceneName);
   /// Switches to the scene it is in again (a level's restart control).
   void RestartScene();
+  /// Switches to "MainMenu", or to the first scene of the scene list while
+  /// there is no "MainMenu" (a level's menu control).
+  void SwitchToMenu();
   /// Called by the event at the end of the closing animation: completes the switch.
   void OnAnimationOver();
 

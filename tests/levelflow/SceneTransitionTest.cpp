@@ -147,6 +147,19 @@ TEST_F(Switching, TheBarClosesFiveTimesTheFrameTimeOfTheGapAndStandsStillAtTimeS
   engine->time().setTimeScale(1);
 }
 
+TEST_F(Switching, TheMenuIsTheFirstSceneOfTheListUntilThereIsAMainMenu) {
+  start("Second");
+  transition().call("SwitchToMenu", Value());
+  engine->scenes().waitForWorker();
+  frames(30);
+  EXPECT_TRUE(in("First"));
+  transition().RestartScene();
+  engine->scenes().waitForWorker();
+  frames(30);
+  EXPECT_TRUE(in("First"));
+  EXPECT_EQ(animator().currentStateName(), "Opening");
+}
+
 TEST_F(Switching, PercentagesRoundHalvesToTheEvenNeighbour) {
   const std::pair<float, const char*> cases[] = {{0, "0%"},      {0.004f, "0%"},  {0.125f, "12%"}, {0.135f, "14%"},
                                                  {0.46f, "46%"}, {0.905f, "90%"}, {1, "100%"}};

@@ -73,10 +73,7 @@ Engine::Engine(const EngineDef& def) : def_(def), assets_(def.assetRoot) {
   scenes_->setWaitForReleasedLoads(def.headless);
 }
 
-Engine::~Engine() {
-  scenes_.reset();
-  app_->waitForOpeners();
-}
+Engine::~Engine() { scenes_.reset(); }
 
 void Engine::frame(double realSeconds) {
   if (Scene* s = scenes_->current()) s->runFrame(realSeconds);
