@@ -1,8 +1,8 @@
 #include "levelflow/SceneTransition.hpp"
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Scene.hpp"
