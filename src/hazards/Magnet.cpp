@@ -22,7 +22,9 @@ void Magnet::reflect(TypeBuilder<Magnet>& t) {
   t.field("magnetForce", &Magnet::magnetForce)
       .field("attract", &Magnet::attract)
       .field("innerRadius", &Magnet::innerRadius)
-      .field("outerRadius", &Magnet::outerRadius);
+      .range(Range::atLeast(0))
+      .field("outerRadius", &Magnet::outerRadius)
+      .range(Range::atLeast(0));
 }
 
 }  // namespace vl

@@ -47,7 +47,10 @@ void Water::onTriggerExit(Component& other) {
 }
 
 void Water::reflect(TypeBuilder<Water>& t) {
-  t.field("pressure", &Water::pressure).field("waterDrag", &Water::waterDrag).field("size", &Water::size);
+  t.field("pressure", &Water::pressure)
+      .field("waterDrag", &Water::waterDrag)
+      .range(Range::atLeast(0))
+      .field("size", &Water::size);
 }
 
 }  // namespace vl

@@ -72,7 +72,9 @@ void Pure_FPP_Camera::reflect(TypeBuilder<Pure_FPP_Camera>& t) {
       .field("HorizontalSensitivity", &C::HorizontalSensitivity)
       .field("VerticalSensitivity", &C::VerticalSensitivity)
       .field("MaxVerticalAngle", &C::MaxVerticalAngle)
+      .range(Range::between(-90, 90))
       .field("MinVerticalAngle", &C::MinVerticalAngle)
+      .range(Range::between(-90, 90))
       .field("HorizontalInput", &C::HorizontalInput)
       .field("VerticalInput", &C::VerticalInput)
       .field("TheHorizontalVector", &C::TheHorizontalVector)
@@ -81,8 +83,11 @@ void Pure_FPP_Camera::reflect(TypeBuilder<Pure_FPP_Camera>& t) {
       .field("isMobileMouse", &C::isMobileMouse)
       .state("myCam", &C::myCam)
       .field("startFOV", &C::startFOV)
+      .range(Range::between(1, 179))
       .field("maxFOV", &C::maxFOV)
+      .range(Range::between(1, 179))
       .field("speedFOV", &C::speedFOV)
+      .range(Range::between(0, 1))
       .field("PureFPPController", &C::PureFPPController);
 }
 

@@ -29,6 +29,7 @@ std::string formatValue(AnimatorParameterType type, double v) {
 void Animator::reflect(TypeBuilder<Animator>& t) {
   t.field("controller", &Animator::controller)
       .field("speed", &Animator::speed)
+      .range(Range::atLeast(0))
       .field("unscaledTime", &Animator::unscaledTime)
       .property("currentState", &Animator::currentStateName)
       .property("nextState", &Animator::nextStateName)

@@ -12,7 +12,9 @@ bool AudioListener::paused = false;
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
   t.field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
+      .range(Range::between(0, 1))
       .field("pitch", &AudioSource::pitch)
+      .range(Range::atLeast(0))
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("ignoreListenerPause", &AudioSource::ignoreListenerPause)

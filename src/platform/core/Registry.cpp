@@ -1,6 +1,8 @@
 #include "Registry.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "check.hpp"
 #include "log.hpp"
@@ -51,6 +53,18 @@ const char* kindName(ValueKind kind) {
   return "?";
 }
 
+bool Range::bounded() const { return std::isfinite(min) || std::isfinite(max); }
+
+bool Range::contains(double v) const { return (minOpen ? v > min : v >= min) && v <= max; }
+
+std::optional<double> Range::nearest(double v) const {
+  if (contains(v)) return v;
+  if (v > max) return max;
+  if (!minOpen) return min;
+  if (std::isnan(otherwise)) return std::nullopt;
+  return otherwise;
+}
+
 std::string requiredHint(const FieldInfo& f) {
   std::string give;
   switch (f.kind) {
@@ -64,6 +78,12 @@ std::string requiredHint(const FieldInfo& f) {
 }
 
 namespace {
+
+std::string number(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
 
 // A value that names nothing: a null reference or asset, an empty list, or a
 // list with a null reference in it.
@@ -82,6 +102,23 @@ bool empty(const Value& v) {
 }
 
 }  // namespace
+
+std::string Range::text() const {
+  if (!std::isfinite(max)) return minOpen ? "above " + number(min) : number(min) + " or more";
+  if (!std::isfinite(min)) return number(max) + " or less";
+  return "from " + number(min) + " to " + number(max);
+}
+
+void checkRangeKind(const FieldInfo& f) {
+  auto numeric = [](ValueKind k) {
+    return k == ValueKind::Int || k == ValueKind::Float || k == ValueKind::Vec2 || k == ValueKind::Vec3;
+  };
+  VL_CHECK(numeric(f.kind) || (f.kind == ValueKind::List && numeric(f.elementKind)),
+           "the field " + f.name + " has a range but holds no numbers");
+  VL_CHECK(!(f.range.min > f.range.max), "the range of the field " + f.name + " is empty");
+  VL_CHECK(std::isnan(f.range.otherwise) || f.range.contains(f.range.otherwise),
+           "the field " + f.name + " falls back to a value outside its own range");
+}
 
 std::vector<FieldProblem> requiredFieldsEmpty(const Component& c) {
   std::vector<FieldProblem> out;

@@ -10,13 +10,15 @@
 //     void update() override;
 //     void Reverse();
 //     static void reflect(vl::TypeBuilder<Spinner>& t) {
-//       t.field("speed", &Spinner::speed).op("Reverse", &Spinner::Reverse);
+//       t.field("speed", &Spinner::speed).range(vl::Range::atLeast(0)).op("Reverse", &Spinner::Reverse);
 //     }
 //   };
 //   registry.add<Spinner>("Spinner");
 
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -32,6 +34,43 @@ namespace vl {
 class TypeInfo;
 class TypeRegistry;
 
+/// The values a number field takes; for a vector or a list, each number in
+/// it. The scene loader checks it: a value beyond a closed bound ("0 or
+/// more", "from 0 to 1") becomes the bound, the nearest valid value. One at
+/// or below an open bound ("above 0": sizes) has no nearest value: it becomes
+/// the range's `otherwise` value when it has one (orElse), or else the
+/// component is left off. --validate reports every such value.
+struct Range {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  /// min itself is not valid ("above min").
+  bool minOpen = false;
+  /// What a value at or below an open bound becomes; none (NaN): the component is left off.
+  double otherwise = std::numeric_limits<double>::quiet_NaN();
+
+  /// Above lo, lo excluded: sizes, masses.
+  static Range above(double lo) { return {lo, std::numeric_limits<double>::infinity(), true}; }
+  /// lo or more: counts, distances, speeds.
+  static Range atLeast(double lo) { return {lo, std::numeric_limits<double>::infinity(), false}; }
+  /// From lo to hi, both included: fractions, layers, angles.
+  static Range between(double lo, double hi) { return {lo, hi, false}; }
+  /// The same range, with v for values at or below its open bound.
+  Range orElse(double v) const {
+    Range r = *this;
+    r.otherwise = v;
+    return r;
+  }
+
+  /// Whether it limits anything (a field without a range takes any number).
+  bool bounded() const;
+  bool contains(double v) const;
+  /// The nearest valid value (`otherwise` at or below an open bound), or
+  /// nothing when there is none.
+  std::optional<double> nearest(double v) const;
+  /// "above 0", "0 or more", "from 0 to 1".
+  std::string text() const;
+};
+
 /// One registered field.
 struct FieldInfo {
   std::string name;
@@ -44,6 +83,8 @@ struct FieldInfo {
   /// or a list with at least one item and no null reference in it. Checked
   /// by validateAll; the component copes at run time (it logs and idles).
   bool required = false;
+  /// The valid numbers of an int, float, vector or number-list field.
+  Range range;
   std::function<Value(const Component&)> get;
   std::function<void(Component&, const Value&)> set;
 };
@@ -268,6 +309,9 @@ class TypeBuilder {
     if (!info_.fields.empty()) info_.fields.back().required = true;
     return *this;
   }
+  /// Gives the field added last its valid values (see Range): an int, float,
+  /// Vec2, Vec3 or a list of those.
+  TypeBuilder& range(Range r);
   /// The object must also carry a component of type N (found at start).
   template <class N>
   TypeBuilder& needs() {
@@ -342,6 +386,18 @@ class TypeBuilder {
   }
   TypeInfo& info_;
 };
+
+/// Whether a field of this kind can have a range; a programmer's mistake otherwise.
+void checkRangeKind(const FieldInfo& f);
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::range(Range r) {
+  if (!info_.fields.empty()) {
+    info_.fields.back().range = r;
+    checkRangeKind(info_.fields.back());
+  }
+  return *this;
+}
 
 /// What a required field left empty needs: "is required: give it an object (…)".
 std::string requiredHint(const FieldInfo& f);

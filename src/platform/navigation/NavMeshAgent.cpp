@@ -70,9 +70,13 @@ void NavMeshAgent::onDisable() { agent_.reset(); }
 
 void NavMeshAgent::reflect(TypeBuilder<NavMeshAgent>& t) {
   t.field("speed", &NavMeshAgent::speed)
+      .range(Range::atLeast(0))
       .field("acceleration", &NavMeshAgent::acceleration)
+      .range(Range::atLeast(0))
       .field("angularSpeed", &NavMeshAgent::angularSpeed)
+      .range(Range::atLeast(0))
       .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .range(Range::atLeast(0))
       .field("autoBraking", &NavMeshAgent::autoBraking)
       .property("hasPath", &NavMeshAgent::hasPath)
       .property("remainingDistance", &NavMeshAgent::remainingDistance)

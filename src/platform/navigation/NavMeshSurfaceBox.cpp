@@ -25,7 +25,7 @@ void NavMeshSurfaceBox::appendNavGeometry(NavMesh& mesh) const {
 }
 
 void NavMeshSurfaceBox::reflect(TypeBuilder<NavMeshSurfaceBox>& t) {
-  t.field("center", &NavMeshSurfaceBox::center).field("size", &NavMeshSurfaceBox::size);
+  t.field("center", &NavMeshSurfaceBox::center).field("size", &NavMeshSurfaceBox::size).range(Range::above(0));
 }
 
 }  // namespace vl

@@ -21,8 +21,11 @@ void CameraShake::ResetPosition() { object().setLocalPosition(originalPos_); }
 
 void CameraShake::reflect(TypeBuilder<CameraShake>& t) {
   t.field("shakeDuration", &CameraShake::shakeDuration)
+      .range(Range::atLeast(0))
       .field("shakeAmount", &CameraShake::shakeAmount)
+      .range(Range::atLeast(0))
       .field("decreaseFactor", &CameraShake::decreaseFactor)
+      .range(Range::atLeast(0))
       .state("originalPos", &CameraShake::originalPos_)
       .op("ResetPosition", &CameraShake::ResetPosition);
 }

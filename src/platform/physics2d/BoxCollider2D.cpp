@@ -27,7 +27,7 @@ ColliderId2D BoxCollider2D::addTo(PhysicsWorld2D& world, BodyId2D body, Vec2 sca
 }
 
 void BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) {
-  t.field("size", &BoxCollider2D::size).inherit<Collider2D>();
+  t.field("size", &BoxCollider2D::size).range(Range::above(0).orElse(0.01)).inherit<Collider2D>();
 }
 
 }  // namespace vl

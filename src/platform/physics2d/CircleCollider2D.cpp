@@ -26,7 +26,7 @@ ColliderId2D CircleCollider2D::addTo(PhysicsWorld2D& world, BodyId2D body, Vec2 
 }
 
 void CircleCollider2D::reflect(TypeBuilder<CircleCollider2D>& t) {
-  t.field("radius", &CircleCollider2D::radius).inherit<Collider2D>();
+  t.field("radius", &CircleCollider2D::radius).range(Range::above(0).orElse(0.005)).inherit<Collider2D>();
 }
 
 }  // namespace vl

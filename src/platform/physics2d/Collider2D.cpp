@@ -54,8 +54,11 @@ void Collider2D::reflect(TypeBuilder<Collider2D>& t) {
   t.field("offset", &Collider2D::offset)
       .field("isTrigger", &Collider2D::isTrigger)
       .field("friction", &Collider2D::friction)
+      .range(Range::atLeast(0))
       .field("bounciness", &Collider2D::bounciness)
-      .field("density", &Collider2D::density);
+      .range(Range::between(0, 1))
+      .field("density", &Collider2D::density)
+      .range(Range::atLeast(0));
 }
 
 }  // namespace vl

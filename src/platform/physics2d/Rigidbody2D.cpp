@@ -158,10 +158,13 @@ float Rigidbody2D::bodyMass() const { return system_ ? system_->world().mass(bod
 void Rigidbody2D::reflect(TypeBuilder<Rigidbody2D>& t) {
   t.field("bodyType", &Rigidbody2D::bodyType)
       .field("mass", &Rigidbody2D::mass)
+      .range(Range::above(0).orElse(1))
       .field("useAutoMass", &Rigidbody2D::useAutoMass)
       .field("gravityScale", &Rigidbody2D::gravityScale)
       .field("linearDrag", &Rigidbody2D::linearDrag)
+      .range(Range::atLeast(0))
       .field("angularDrag", &Rigidbody2D::angularDrag)
+      .range(Range::atLeast(0))
       .field("fixedRotation", &Rigidbody2D::fixedRotation)
       .property("velocity", &Rigidbody2D::velocity);
 }

@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "platform/core/Object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/navigation/NavMesh.hpp"
 #include "platform/physics3d/CharacterController.hpp"
 #include "platform/physics3d/Collider.hpp"
@@ -11,21 +14,46 @@ namespace {
 
 PhysicsPlacement placementOf(const Object& o) { return {o.position(), o.rotation(), o.lossyScale()}; }
 
+bool positive(float v) { return std::isfinite(v) && v > 0.f; }
+
+// Sizes code or an animation gave a shape; the scene loader fits scene values
+// to the fields' ranges before, so only code reaches what this refuses.
+bool soundShape(const ColliderDef& def) {
+  switch (def.shape) {
+    case ShapeKind::Box:
+      return positive(def.halfExtents.x) && positive(def.halfExtents.y) && positive(def.halfExtents.z);
+    case ShapeKind::Sphere: return positive(def.radius);
+    case ShapeKind::Capsule: return positive(def.radius) && positive(def.height);
+    case ShapeKind::Mesh: return true;
+  }
+  return false;
+}
+
+// Drag below 0 (or not a number) counts as none.
+float dragOf(float d) { return d >= 0.f ? d : 0.f; }
+
 }  // namespace
 
 void Collider::reflect(TypeBuilder<Collider>& t) {
   t.field("isTrigger", &Collider::isTrigger)
       .field("center", &Collider::center)
       .field("layer", &Collider::layer)
+      .range(Range::between(0, 31))
       .field("walkable", &Collider::walkable);
 }
 
-void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) { t.inherit<Collider>().field("size", &BoxCollider::size); }
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
+  t.inherit<Collider>().field("size", &BoxCollider::size).range(Range::above(0));
+}
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
-  t.inherit<Collider>().field("radius", &SphereCollider::radius);
+  t.inherit<Collider>().field("radius", &SphereCollider::radius).range(Range::above(0));
 }
 void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
-  t.inherit<Collider>().field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
+  t.inherit<Collider>()
+      .field("radius", &CapsuleCollider::radius)
+      .range(Range::above(0))
+      .field("height", &CapsuleCollider::height)
+      .range(Range::above(0));
 }
 
 void BoxCollider::describe(ColliderDef& def) const {
@@ -71,6 +99,10 @@ void Collider::create() {
   ColliderDef def;
   describe(def);
   if (def.shape == ShapeKind::Mesh && def.indices.empty()) return;  // a mesh collider without its mesh
+  if (!soundShape(def)) {
+    log().error(object().path() + " " + type().name + ": its size must be above 0; the collider stays off");
+    return;
+  }
   def.center = center;
   def.isTrigger = isTrigger;
   def.layer = std::uint32_t(std::clamp(layer, 0, 31));
@@ -129,8 +161,11 @@ void Collider::appendNavGeometry(NavMesh& mesh) const {
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
   t.field("mass", &Rigidbody::mass)
+      .range(Range::above(0).orElse(1))
       .field("drag", &Rigidbody::drag)
+      .range(Range::atLeast(0))
       .field("angularDrag", &Rigidbody::angularDrag)
+      .range(Range::atLeast(0))
       .field("useGravity", &Rigidbody::useGravity)
       .field("isKinematic", &Rigidbody::isKinematic)
       .state("velocity", &Rigidbody::velocity_);
@@ -143,8 +178,8 @@ void Rigidbody::create() {
   def.mass = mass > 0 ? mass : 1.f;
   def.useGravity = useGravity;
   def.isKinematic = isKinematic;
-  def.linearDrag = drag;
-  def.angularDrag = angularDrag;
+  def.linearDrag = dragOf(drag);
+  def.angularDrag = dragOf(angularDrag);
   def.placement = placementOf(object());
   def.user = PhysicsSystem::userOf(*this);
   id_ = ps.world().addBody(def);
@@ -196,28 +231,37 @@ void Rigidbody::setUseGravity(bool on) {
 }
 void Rigidbody::setDrag(float d) {
   drag = d;
-  if (id_.valid()) scene().system<PhysicsSystem>().world().setLinearDrag(id_, d);
+  if (id_.valid()) scene().system<PhysicsSystem>().world().setLinearDrag(id_, dragOf(d));
 }
 
 void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
   t.field("height", &CharacterController::height)
+      .range(Range::above(0))
       .field("radius", &CharacterController::radius)
+      .range(Range::above(0))
       .field("center", &CharacterController::center)
       .field("slopeLimit", &CharacterController::slopeLimit)
+      .range(Range::between(0, 90))
       .field("stepOffset", &CharacterController::stepOffset)
+      .range(Range::atLeast(0))
       .field("skinWidth", &CharacterController::skinWidth)
+      .range(Range::atLeast(0))
       .state("isGrounded", &CharacterController::grounded_)
       .state("collisionFlags", &CharacterController::flagBits_);
 }
 
 void CharacterController::onEnable() {
+  if (!positive(height) || !positive(radius)) {
+    log().error(object().path() + " CharacterController: its height and radius must be above 0; the capsule stays off");
+    return;
+  }
   CapsuleDef def;
   def.height = height;
   def.radius = radius;
   def.center = center;
   def.slopeLimit = slopeLimit;
-  def.stepOffset = stepOffset;
-  def.skinWidth = skinWidth;
+  def.stepOffset = stepOffset >= 0.f ? stepOffset : 0.f;
+  def.skinWidth = skinWidth >= 0.f ? skinWidth : 0.f;
   def.position = object().position();
   def.user = PhysicsSystem::userOf(*this);
   PhysicsSystem& ps = scene().system<PhysicsSystem>();
@@ -243,7 +287,7 @@ void CharacterController::followObject() {
   Vec3 p = object().position();
   if (p != placed_) mover_->setPosition(p);
   placed_ = p;
-  if (height != mover_->requestedHeight()) mover_->setHeight(height);
+  if (height != mover_->requestedHeight() && positive(height)) mover_->setHeight(height);
 }
 
 CollisionFlags CharacterController::move(Vec3 displacement) {
@@ -277,6 +321,10 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
 }
 
 void CharacterController::setHeight(float h) {
+  if (!positive(h)) {
+    log().error(object().path() + " CharacterController: a height must be above 0; it keeps the height it has");
+    return;
+  }
   height = h;
   if (mover_) mover_->setHeight(h);
 }
@@ -305,6 +353,10 @@ Component* PhysicsSystem::componentOf(std::uint64_t user) {
 }
 
 std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask) {
+  // Components cast with directions and reaches from their data: a ray
+  // without a direction finds nothing.
+  const float len = glm::length(direction);
+  if (!std::isfinite(len) || !(len > 0.f)) return std::nullopt;
   world_.setQueriesHitTriggers(queriesHitTriggers);
   auto hit = world_.raycast(origin, direction, maxDistance, mask);
   if (!hit) return std::nullopt;
@@ -314,8 +366,9 @@ std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, fl
 }
 
 std::vector<Component*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, std::uint32_t mask) {
-  world_.setQueriesHitTriggers(queriesHitTriggers);
   std::vector<Component*> out;
+  if (!(radius >= 0.f) || !std::isfinite(radius)) return out;  // a reach from data that is no radius
+  world_.setQueriesHitTriggers(queriesHitTriggers);
   for (ColliderId id : world_.overlapSphere(centre, radius, mask))
     if (Component* c = componentOf(world_.colliderUser(id))) out.push_back(c);
   return out;
@@ -346,8 +399,8 @@ void PhysicsSystem::syncTransforms() {
     PhysicsPlacement p = placementOf(b->object());
     if (world_.isKinematic(b->id_) != b->isKinematic) world_.setKinematic(b->id_, b->isKinematic);
     if (world_.useGravity(b->id_) != b->useGravity) world_.setUseGravity(b->id_, b->useGravity);
-    if (world_.linearDrag(b->id_) != b->drag) world_.setLinearDrag(b->id_, b->drag);
-    if (world_.angularDrag(b->id_) != b->angularDrag) world_.setAngularDrag(b->id_, b->angularDrag);
+    if (world_.linearDrag(b->id_) != dragOf(b->drag)) world_.setLinearDrag(b->id_, dragOf(b->drag));
+    if (world_.angularDrag(b->id_) != dragOf(b->angularDrag)) world_.setAngularDrag(b->id_, dragOf(b->angularDrag));
     if (p.position != b->written_.position || p.rotation != b->written_.rotation) {
       world_.setBodyPlacement(b->id_, p, b->isKinematic ? MoveMode::Carry : MoveMode::Teleport);
       b->written_ = p;

@@ -16,8 +16,11 @@ class Camera : public Component {
 
   static void reflect(TypeBuilder<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView)
+        .range(Range::between(1, 179))
         .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane);
+        .range(Range::above(0).orElse(0.01))
+        .field("farClipPlane", &Camera::farClipPlane)
+        .range(Range::above(0).orElse(1000));
   }
 };
 

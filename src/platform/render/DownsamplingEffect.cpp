@@ -28,7 +28,9 @@ void DownsamplingEffect::drive(Renderer& renderer, Vec3 cameraPosition, Quat cam
 
 void DownsamplingEffect::reflect(TypeBuilder<DownsamplingEffect>& t) {
   t.field("movingRenderScale", &DownsamplingEffect::movingRenderScale)
+      .range(Range::between(0.1, 1))
       .field("stillRenderScale", &DownsamplingEffect::stillRenderScale)
+      .range(Range::between(0.1, 1))
       .property("renderScale", &DownsamplingEffect::renderScale);
 }
 

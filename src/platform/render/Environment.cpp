@@ -44,7 +44,9 @@ void Environment::reflect(TypeBuilder<Environment>& t) {
       .field("fog", &Environment::fog)
       .field("fogColor", &Environment::fogColor)
       .field("fogStart", &Environment::fogStart)
-      .field("fogEnd", &Environment::fogEnd);
+      .range(Range::atLeast(0))
+      .field("fogEnd", &Environment::fogEnd)
+      .range(Range::atLeast(0));
 }
 
 }  // namespace vl

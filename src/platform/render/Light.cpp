@@ -21,7 +21,10 @@ void Light::onDisable() {
 }
 
 void Light::reflect(TypeBuilder<Light>& t) {
-  t.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+  t.field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .range(Range::atLeast(0))
+      .field("ambient", &Light::ambient);
 }
 
 }  // namespace vl

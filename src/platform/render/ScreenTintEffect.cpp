@@ -12,7 +12,7 @@ void ScreenTintEffect::onDisable() {
 }
 
 void ScreenTintEffect::reflect(TypeBuilder<ScreenTintEffect>& t) {
-  t.field("color", &ScreenTintEffect::color).field("strength", &ScreenTintEffect::strength);
+  t.field("color", &ScreenTintEffect::color).field("strength", &ScreenTintEffect::strength).range(Range::between(0, 1));
 }
 
 }  // namespace vl

@@ -79,6 +79,13 @@ struct SceneDescription {
   std::vector<SceneNode> nodes;
   /// Levels of objects in the deepest branch (a lone root is 1).
   int depth = 0;
+  /// Field values outside their range, each already replaced by the nearest
+  /// valid value or with its component left off (and that field at its
+  /// default): one line each, naming the file, object, component, field, the
+  /// value and the range. They do not stop the file from loading: building
+  /// logs them and validateAll lists them. A placed template's lines are
+  /// among them.
+  std::vector<std::string> problems;
 };
 
 /// The result of parsing a scene file.

@@ -2,6 +2,7 @@
 
 #include "SceneParsing.hpp"
 #include "Template.hpp"
+#include "platform/core/log.hpp"
 
 namespace vl {
 
@@ -11,6 +12,7 @@ SceneParse parseSceneFile(Assets& assets, const std::string& relative) {
 }
 
 std::vector<Object*> buildScene(const SceneDescription& description, Scene& scene) {
+  for (const std::string& p : description.problems) scene.log().error(p);
   scene.beginBuild();
   std::vector<Object*> roots = scene_detail::buildNodes(description, scene, nullptr);
   scene.endBuild(roots);

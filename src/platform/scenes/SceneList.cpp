@@ -105,6 +105,7 @@ std::vector<std::string> validateAll(const SceneList& list, Assets& assets) {
     SceneParse p = parseSceneFile(assets, e.file);
     all.insert(all.end(), p.errors.begin(), p.errors.end());
     if (p) {
+      all.insert(all.end(), p.scene->problems.begin(), p.scene->problems.end());
       std::vector<std::string> data = checkSceneData(*p.scene);
       all.insert(all.end(), data.begin(), data.end());
       data = checkComponentValues(*p.scene, assets);
@@ -127,6 +128,7 @@ std::vector<std::string> validateAll(const SceneList& list, Assets& assets) {
   for (const std::string& t : templates) {
     SceneParse p = scene_detail::parseFile(assets, t, scene_detail::FileKind::Template);
     all.insert(all.end(), p.errors.begin(), p.errors.end());
+    if (p) all.insert(all.end(), p.scene->problems.begin(), p.scene->problems.end());
   }
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;

@@ -121,6 +121,7 @@ class FileParser final : public ValueReader {
   int findPath(const std::string& path, const std::vector<std::vector<int>>& children, const std::vector<int>& roots,
                std::string& why) const;
   void resolveRefs();
+  void fitRanges();
   std::shared_ptr<const Template> loadTemplate(const std::string& path, const std::string& where);
 
   Assets& assets_;
@@ -211,6 +212,9 @@ void FileParser::parsePlacement(const Json& j, int parent, int depth, const std:
     if (!named) name = fs::path(file).stem().string();
     templ = loadTemplate(file, pathUnder(parent, name));
     if (templ && !named) name = templ->name();
+    if (templ)
+      out_->problems.insert(out_->problems.end(), templ->description().problems.begin(),
+                            templ->description().problems.end());
   }
   std::string path = pathUnder(parent, name);
   for (const auto& [key, value] : j.members())
@@ -497,8 +501,32 @@ void FileParser::resolveRefs() {
   }
 }
 
+// The one place where field values meet their ranges, after every override:
+// a value out of range becomes the nearest valid one, or, when there is none,
+// its component is left off with that field at its default.
+void FileParser::fitRanges() {
+  for (std::size_t n = 0; n < nodes().size(); ++n) {
+    for (SceneComponent& c : nodes()[n].components) {
+      bool off = false;
+      for (auto f = c.fields.begin(); f != c.fields.end();) {
+        bool fieldOff = false;
+        for (const RangeProblem& p : fitToRange(*f->field, f->value, c.type->name, fieldOff))
+          out_->problems.push_back(source_ + ": " + info_[n].path + " " + c.type->name + "." + f->field->name +
+                                   p.suffix + ": " + p.message);
+        off = off || fieldOff;
+        f = fieldOff ? c.fields.erase(f) : f + 1;
+      }
+      if (off) c.enabled = false;
+    }
+  }
+}
+
 SceneParse FileParser::finish() {
   resolveRefs();
+  fitRanges();
+  // A template placed twice brings its lines once.
+  std::unordered_set<std::string> seenProblem;
+  std::erase_if(out_->problems, [&](const std::string& p) { return !seenProblem.insert(p).second; });
   SceneParse r;
   // A broken template placed twice reports its lines once.
   std::unordered_set<std::string> seen;

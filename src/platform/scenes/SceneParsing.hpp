@@ -67,6 +67,17 @@ class ValueReader {
   bool readBinding(const Json& j, int item, const std::string& suffix, Value& out, std::vector<PendingRef>& refs);
 };
 
+/// A field value outside its field's range.
+struct RangeProblem {
+  std::string suffix;   ///< "[2]" for a list item, else empty
+  std::string message;  ///< "expected a number above 0, got 0 (the game leaves the BoxCollider off)"
+};
+
+/// Fits a field's value into the field's range (Range): each number beyond a
+/// closed bound becomes the bound; a value beyond an open bound sets `off`,
+/// since the component cannot have it. One problem per value that did not fit.
+std::vector<RangeProblem> fitToRange(const FieldInfo& f, Value& v, const std::string& component, bool& off);
+
 /// What a file holds.
 enum class FileKind { Scene, Template };
 

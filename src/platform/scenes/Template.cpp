@@ -2,6 +2,7 @@
 
 #include "SceneParsing.hpp"
 #include "platform/core/check.hpp"
+#include "platform/core/log.hpp"
 
 namespace vl {
 
@@ -24,6 +25,9 @@ void registerTemplateKind(Assets& assets) {
 }
 
 Object* instantiate(Scene& scene, const Template& templ, Vec3 position, Quat rotation, Object* parent) {
+  // A spawner copies its template again and again; its value problems are told once.
+  if (templ.firstCopy())
+    for (const std::string& p : templ.description().problems) scene.log().error(p);
   scene.beginBuild();
   std::vector<Object*> roots = scene_detail::buildNodes(templ.description(), scene, parent);
   Object* root = roots.front();

@@ -3,6 +3,7 @@
 // placed in scenes with overrides and copied at run time by spawners. Component
 // fields of type Asset<Template> name one by path.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -24,9 +25,12 @@ class Template {
   const SceneDescription& description() const { return *description_; }
   /// Name of the root object.
   const std::string& name() const { return description_->nodes.front().name; }
+  /// True the first time it is asked: the copy that logs the file's problems.
+  bool firstCopy() const { return !problemsTold_.exchange(true); }
 
  private:
   std::shared_ptr<const SceneDescription> description_;
+  mutable std::atomic<bool> problemsTold_{false};
 };
 
 /// Registers the loader of the "template" asset kind. Call once at start-up on

@@ -73,7 +73,9 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
       .field("referenceResolution", &Canvas::referenceResolution)
       .field("screenMatchMode", &Canvas::matchModeName_)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .field("scaleFactor", &Canvas::scaleFactor);
+      .range(Range::between(0, 1))
+      .field("scaleFactor", &Canvas::scaleFactor)
+      .range(Range::above(0).orElse(1));
 }
 
 }  // namespace vl

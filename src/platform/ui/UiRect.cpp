@@ -30,7 +30,9 @@ UiBox layoutBox(const UiBox& parent, const UiAnchors& a) {
 
 void UiRect::reflect(TypeBuilder<UiRect>& t) {
   t.field("anchorMin", &UiRect::anchorMin)
+      .range(Range::between(0, 1))
       .field("anchorMax", &UiRect::anchorMax)
+      .range(Range::between(0, 1))
       .field("pivot", &UiRect::pivot)
       .field("anchoredPosition", &UiRect::anchoredPosition)
       .field("sizeDelta", &UiRect::sizeDelta)

@@ -28,6 +28,7 @@ void UiText::awake() {
 void UiText::reflect(TypeBuilder<UiText>& t) {
   t.field("text", &UiText::text)
       .field("fontSize", &UiText::fontSize)
+      .range(Range::atLeast(0))
       .field("color", &UiText::color)
       .field("alignment", &UiText::alignmentName_)
       .field("wordWrap", &UiText::wordWrap)

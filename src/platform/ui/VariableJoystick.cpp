@@ -34,9 +34,11 @@ void VariableJoystick::onDisable() {
 void VariableJoystick::reflect(TypeBuilder<VariableJoystick>& t) {
   t.inherit<UiControl>()
       .field("deadZone", &VariableJoystick::deadZone)
+      .range(Range::between(0, 1))
       .field("snapX", &VariableJoystick::snapX)
       .field("snapY", &VariableJoystick::snapY)
       .field("handleRange", &VariableJoystick::handleRange)
+      .range(Range::above(0).orElse(1))
       .field("floating", &VariableJoystick::floating)
       .field("baseColor", &VariableJoystick::baseColor)
       .field("handleColor", &VariableJoystick::handleColor)

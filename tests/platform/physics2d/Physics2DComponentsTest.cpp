@@ -377,14 +377,18 @@ TEST(Physics2DComponents, SceneFileWith2DComponentsLoads) {
   EXPECT_TRUE(liftShapes[1]->isTrigger);
   EXPECT_EQ(w.world().bodyCount(), 4u);
 
-  // Bad values are named and replaced, and the scene plays on.
+  // Bad values are named and replaced, and the scene plays on: numbers out of
+  // their range by the scene loader, the body type by the body.
   EXPECT_EQ(w.log.count("/Odd Rigidbody2D.bodyType: unknown type \"floaty\"; expected \"dynamic\", "
                         "\"kinematic\" or \"static\"; using \"dynamic\""),
             1);
-  EXPECT_EQ(w.log.count("/Odd Rigidbody2D.mass: must be more than 0 kg, got -1; using 1"), 1);
+  EXPECT_EQ(w.log.count("data/scenes/prototype2d.json: /Odd Rigidbody2D.mass: expected a number above 0, got -1 "
+                        "(the game uses 1)"),
+            1);
   EXPECT_TRUE(
-      w.log.contains("/Odd BoxCollider2D.size: must be positive and finite after the object's scale, got "
-                     "(0, 1); using at least 0.01 m"));
+      w.log.contains("data/scenes/prototype2d.json: /Odd BoxCollider2D.size: expected numbers above 0, got [0,1] "
+                     "(the game uses [0.01,1])"));
+  EXPECT_FLOAT_EQ(odd->getComponent<Rigidbody2D>()->bodyMass(), 1.f);
   EXPECT_EQ(odd->getComponent<Rigidbody2D>()->currentBodyType(), BodyType2D::Dynamic);
 
   // Half gravity: 1.5 m of fall from y = 3 to rest on the floor at y = 0.25.

@@ -210,3 +210,51 @@ TEST_F(World, AMeshColliderStopsRaysAndCarriesTheCapsuleLikeItsModel) {
 
 }  // namespace
 }  // namespace vl
+
+namespace vl {
+namespace {
+
+// Code (or an animation) may give a shape no size after the scene loader
+// checked the file: the component logs it and stays off; nothing aborts.
+TEST_F(World, ShapesAndCapsulesGivenNoSizeByCodeStayOffAndSayWhy) {
+  box("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  Object* flat = box("Flat", {3, 1, 0}, {0, 1, 1});
+  Object* ball = scene.createObject("Ball");
+  auto* sphere = ball->addComponent<SphereCollider>();
+  ball->addComponent<Rigidbody>()->drag = -1;
+  steps(2);
+  EXPECT_TRUE(log.contains("/Flat BoxCollider: its size must be above 0; the collider stays off"));
+  auto hit = scene.system<PhysicsSystem>().raycast({3, 5, 0}, {0, -1, 0}, 10.f);
+  ASSERT_TRUE(hit);
+  EXPECT_NE(&hit->collider->object(), flat) << "the ray passes where the flat box would be";
+  sphere->radius = 0;  // as an animation would
+  ball->getComponent<Rigidbody>()->setDrag(-2);
+  steps(2);
+  EXPECT_TRUE(log.contains("/Ball SphereCollider: its size must be above 0; the collider stays off"));
+
+  scene.beginBuild();
+  Object* p = scene.createObject("Flatman");
+  p->setPosition({0, 1.1f, 0});
+  p->addComponent<CharacterController>()->height = 0;
+  scene.endBuild({p});
+  auto* flatman = p->getComponent<CharacterController>();
+  EXPECT_TRUE(
+      log.contains("/Flatman CharacterController: its height and radius must be above 0; the capsule stays off"));
+  EXPECT_EQ(flatman->move({1, 0, 0}), CollisionFlags::None);
+
+  auto* walker = player({0, 1.1f, 5})->getComponent<CharacterController>();
+  walker->setHeight(0);
+  walker->setHeight(-1);
+  steps(2);
+  EXPECT_EQ(log.count("/Player CharacterController: a height must be above 0; it keeps the height it has"), 2);
+  EXPECT_FLOAT_EQ(walker->currentHeight(), 2.f);
+  walker->height = 0;  // written straight into the field: the capsule keeps its height
+  steps(2);
+  EXPECT_FLOAT_EQ(walker->currentHeight(), 2.f);
+
+  EXPECT_TRUE(scene.system<PhysicsSystem>().overlapSphere({0, 0, 0}, -1.f).empty());
+  EXPECT_FALSE(scene.system<PhysicsSystem>().raycast({0, 5, 0}, {0, 0, 0}, 10.f));
+}
+
+}  // namespace
+}  // namespace vl
