@@ -4,6 +4,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/core/log.hpp"
 #include "player/PlayerHealth.hpp"
+#include "player/PlayerTag.hpp"
 
 namespace vl {
 
@@ -43,7 +44,7 @@ void LavaMoveUp::update() {
 
 void LavaMoveUp::onTriggerEnter(Component& other) {
   vl::PlayerHealth* health = PlayerHealth.get();
-  if (!sound_ || !health || !other.object().compareTag("Player")) return;
+  if (!sound_ || !health || !other.object().compareTag(playerTag())) return;
   if (health->isPlayerDie) return;
   health->Die();
   isStopMove = true;

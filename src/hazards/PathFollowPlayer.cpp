@@ -23,7 +23,8 @@ void PathFollowPlayer::update() {
   Animator* animator = anim.get();
   if (idle_ || !target || !agent || !animator) return;
   agent->SetDestination(target->position());
-  animator->setBool("isRun", true);
+  static const Name isRun("isRun");
+  animator->setBool(isRun, true);
 }
 
 void PathFollowPlayer::reflect(TypeBuilder<PathFollowPlayer>& t) {

@@ -3,6 +3,7 @@
 #include "levelflow/PauseController.hpp"
 #include "platform/core/Scene.hpp"
 #include "player/PlayerHealth.hpp"
+#include "player/PlayerTag.hpp"
 #include "player/Pure_FPP_Controller.hpp"
 
 namespace vl {
@@ -84,13 +85,13 @@ void SlowMotionTime::update() {
 void SlowMotionTime::onDisable() { StopSlowmotion(); }
 
 void SlowMotionTime::onTriggerEnter(Component& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!other.object().compareTag(playerTag())) return;
   playerSlow = true;
   DoSlowmotion();
 }
 
 void SlowMotionTime::onTriggerExit(Component& other) {
-  if (!other.object().compareTag("Player")) return;
+  if (!other.object().compareTag(playerTag())) return;
   playerSlow = false;
   StopSlowmotion();
 }

@@ -1,6 +1,7 @@
 #include "hazards/TriggerStopSlowMo.hpp"
 
 #include "hazards/SlowMotionTime.hpp"
+#include "player/PlayerTag.hpp"
 
 namespace vl {
 
@@ -8,7 +9,7 @@ void TriggerStopSlowMo::awake() { sound_ = sceneValuesSound(*this); }
 
 void TriggerStopSlowMo::onTriggerEnter(Component& other) {
   SlowMotionTime* zone = slowMo.get();
-  if (sound_ && zone && other.object().compareTag("Player")) zone->StopSlowmotion();
+  if (sound_ && zone && other.object().compareTag(playerTag())) zone->StopSlowmotion();
 }
 
 void TriggerStopSlowMo::reflect(TypeBuilder<TriggerStopSlowMo>& t) {

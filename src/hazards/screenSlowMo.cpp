@@ -3,6 +3,7 @@
 #include "hazards/SlowMotionTime.hpp"
 #include "levelflow/PauseController.hpp"
 #include "player/PlayerHealth.hpp"
+#include "player/PlayerTag.hpp"
 #include "player/Pure_FPP_Controller.hpp"
 
 namespace vl {
@@ -34,7 +35,7 @@ void screenSlowMo::update() { DoSlowmotion(); }
 void screenSlowMo::onDisable() { StopSlowmotion(); }
 
 void screenSlowMo::onTriggerExit(Component& other) {
-  if (other.object().compareTag("Player")) StopSlowmotion();
+  if (other.object().compareTag(playerTag())) StopSlowmotion();
 }
 
 void screenSlowMo::reflect(TypeBuilder<screenSlowMo>& t) {

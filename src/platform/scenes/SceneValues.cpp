@@ -135,8 +135,7 @@ bool ValueReader::readComponentRef(const Json& j, const FieldInfo& f, int item, 
     valueError(suffix, "unknown component type \"" + typeName + "\" in the reference");
     return false;
   }
-  // Matched by exact type: the registry cannot tell a derived type from its
-  // base without making a component, which parsing must not do.
+  // Matched by exact type: a scene file names the very type the field holds.
   if (f.refType != typeid(Component) && type->type != f.refType) {
     valueError(suffix, "expected " + expectedRefType(f) + ", got " + type->name);
     return false;

@@ -144,7 +144,7 @@ void UiSystem::draw() {
           alpha = 0.5f;
         else if (b->pressCount() > 0)
           shade = 0.75f;
-      } else if (auto* o = dynamic_cast<OnScreenButton*>(n.ownControl); o && o->pressCount() > 0) {
+      } else if (auto* o = componentCast<OnScreenButton>(n.ownControl); o && o->pressCount() > 0) {
         shade = 0.75f;
       }
       fillPolygon(dl, n.rect, *n.image, toU32(n.image->color, alpha, shade), textureFor(n.image->texture));
