@@ -9,6 +9,7 @@
 
 #include "GameWorld.hpp"
 #include "platform/physics3d/CharacterController.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "player/Pure_FPP_Controller.hpp"
 
 namespace {
@@ -68,6 +69,36 @@ void BM_Lvl001test1Frame(benchmark::State& state) {
   state.counters["objects"] = double(w.scene->allObjects().size());
 }
 
+// What drawing between the physics steps adds to a frame of the level: the
+// drawn matrix of every mesh renderer and the camera's drawn pose, blended
+// (interpolate:1) or taken as they are (interpolate:0), in the middle of a
+// walk at 144 frames a second. The window frame benchmark's render CPU time
+// holds the same work; this is it alone. Goal: under 0.05 ms.
+void BM_Lvl001test1DrawnPoses(benchmark::State& state) {
+  vl::test::GameWorld w;
+  w.dt = 1.0 / 144;
+  if (!w.load("lvl001test1")) {
+    state.SkipWithError("lvl001test1 does not load");
+    return;
+  }
+  Walker walker(w);
+  for (int i = 0; i < 100; ++i) walker.step();
+  vl::StepInterpolation& blend = w.scene->interpolation();
+  blend.enabled = state.range(0) != 0;
+  std::vector<const vl::Object*> drawn;
+  for (vl::Object* o : w.scene->allObjects())
+    if (o->activeInHierarchy() && o->getComponent<vl::MeshRenderer>()) drawn.push_back(o);
+  const vl::Object* camera = w.scene->findWithTag("fppCamera");
+  const float alpha = w.time().stepFraction();
+  for (auto _ : state) {
+    for (const vl::Object* o : drawn) benchmark::DoNotOptimize(blend.drawnMatrix(*o, alpha));
+    benchmark::DoNotOptimize(blend.drawnPose(*camera, alpha));
+  }
+  state.counters["renderers"] = double(drawn.size());
+  state.counters["tracked"] = double(blend.trackedCount());
+}
+
 }  // namespace
 
 BENCHMARK(BM_Lvl001test1Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lvl001test1DrawnPoses)->Arg(1)->Arg(0)->ArgName("interpolate")->Unit(benchmark::kMicrosecond);

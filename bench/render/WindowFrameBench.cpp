@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "GameWorld.hpp"
@@ -25,27 +26,43 @@
 namespace vl {
 namespace {
 
+// A 1280 × 720 window drawing one scene of the game; nothing (and the
+// benchmark skipped) when the scene does not load or there is no window.
+struct BenchWindow {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+
+  static std::optional<BenchWindow> open(Engine& engine, const char* scene, benchmark::State& state) {
+    if (!engine.scenes().loadNow(scene)) {
+      state.SkipWithError((std::string(scene) + " does not load").c_str());
+      return std::nullopt;
+    }
+    std::string error;
+    BenchWindow w;
+    w.window =
+        Window::create({.width = 1280, .height = 720, .resizable = false, .vsync = false, .highDpi = false}, &error);
+    if (!w.window) {
+      state.SkipWithError(("no window: " + error).c_str());
+      return std::nullopt;
+    }
+    w.renderer = Renderer::create(*w.window, {.assetRoot = VL_TEST_ASSETS, .log = &engine.log()}, &error);
+    if (!w.renderer) {
+      state.SkipWithError(error.c_str());
+      return std::nullopt;
+    }
+    engine.devices().setRenderer(w.renderer.get());
+    return w;
+  }
+};
+
 void BM_RenderTestFrame(benchmark::State& state) {
   const bool shadows = state.range(0) != 0;
   const bool post = state.range(1) != 0;
   Engine engine(test::GameWorld::def());
-  if (!engine.scenes().loadNow("RenderTest")) {
-    state.SkipWithError("the RenderTest scene does not load");
-    return;
-  }
-  std::string error;
-  auto window =
-      Window::create({.width = 1280, .height = 720, .resizable = false, .vsync = false, .highDpi = false}, &error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  auto renderer = Renderer::create(*window, {.assetRoot = VL_TEST_ASSETS, .log = &engine.log()}, &error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine.devices().setRenderer(renderer.get());
+  std::optional<BenchWindow> w = BenchWindow::open(engine, "RenderTest", state);
+  if (!w) return;
+  Window* window = w->window.get();
+  Renderer* renderer = w->renderer.get();
   RenderSettings::shadowQuality = shadows ? ShadowQuality::Hard : ShadowQuality::None;
   engine.scene()->findWithTag("MainCamera")->getComponent<PostProcessingEffect>()->setEnabled(post);
 
@@ -73,6 +90,43 @@ void BM_RenderTestFrame(benchmark::State& state) {
   engine.devices().setRenderer(nullptr);
   RenderSettings::shadowQuality = ShadowQuality::Hard;
 }
+
+// Whole window frames of the test level at 144 frames a second, the player
+// standing, with the drawing between the physics steps on (interpolate:1) or
+// off: renderCpuMs shows what the blending adds to the render system's work.
+void BM_Lvl001test1WindowFrame(benchmark::State& state) {
+  Engine engine(test::GameWorld::def());
+  std::optional<BenchWindow> w = BenchWindow::open(engine, "lvl001test1", state);
+  if (!w) return;
+  Window* window = w->window.get();
+  Renderer* renderer = w->renderer.get();
+  engine.scene()->interpolation().enabled = state.range(0) != 0;
+  EventSink ignore;
+  auto frame = [&] {
+    engine.input().beginFrame(engine.time().frameCount(), 1.f / 144.f);
+    window->pollEvents(ignore);
+    engine.frame(1.0 / 144.0);
+    window->swap();
+  };
+  for (int i = 0; i < 30; ++i) frame();
+  double cpuMs = 0;
+  for (auto _ : state) {
+    frame();
+    cpuMs += renderer->stats().cpuMs;
+  }
+  state.counters["renderCpuMs"] = cpuMs / double(state.iterations());
+  state.counters["tracked"] = double(engine.scene()->interpolation().trackedCount());
+  state.SetLabel(window->glRenderer());
+  engine.devices().setRenderer(nullptr);
+}
+
+BENCHMARK(BM_Lvl001test1WindowFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("interpolate")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 BENCHMARK(BM_RenderTestFrame)
     ->ArgsProduct({{1, 0}, {1, 0}})

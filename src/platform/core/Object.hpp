@@ -102,6 +102,7 @@ class Object : public Entity {
  private:
   friend class Scene;
   friend class Component;
+  friend class StepInterpolation;
   Object() = default;
   static Name untagged();
   void propagateActive(bool on);
@@ -120,6 +121,8 @@ class Object : public Entity {
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  /// The object's entry in the scene's step interpolation; −1: not tracked.
+  int stepSlot_ = -1;
 };
 
 template <class T>

@@ -209,11 +209,13 @@ void Scene::runFixedStep() {
   t.setInFixedStep(true);
   auto t0 = timing_ ? Clock::now() : Clock::time_point();
   runStarts();
+  interpolation_.beginStep();
   runList(kFixed, &Component::fixedUpdate);
   auto t1 = timing_ ? Clock::now() : Clock::time_point();
   if (timing_) timings_.fixedCalls += std::chrono::duration<double>(t1 - t0).count();
   float dt = t.fixedDeltaTime();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->fixedStep(dt);
+  interpolation_.endStep();
   if (timing_) {
     timings_.systems += since(t1);
     ++timings_.fixedSteps;

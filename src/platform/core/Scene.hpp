@@ -17,6 +17,7 @@
 #include "Registry.hpp"
 #include "Routine.hpp"
 #include "RunDevices.hpp"
+#include "StepInterpolation.hpp"
 #include "Time.hpp"
 #include "check.hpp"
 
@@ -73,6 +74,9 @@ class Scene {
 
   const std::string& name() const { return name_; }
   Time& time() const { return context_.time; }
+  /// The poses of objects that move on fixed steps, blended for drawing.
+  StepInterpolation& interpolation() { return interpolation_; }
+  const StepInterpolation& interpolation() const { return interpolation_; }
   Log& log() const { return context_.log; }
   Assets& assets() const { return context_.assets; }
   Engine* engine() const { return context_.engine; }
@@ -189,6 +193,7 @@ class Scene {
   bool tearingDown_ = false;
   bool timing_ = false;
   FrameTimings timings_;
+  StepInterpolation interpolation_;
 };
 
 template <class T>

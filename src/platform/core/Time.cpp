@@ -24,6 +24,11 @@ void Time::beginFrame(double realSeconds) {
   ++frame_;
 }
 
+float Time::stepFraction() const {
+  if (fixedDeltaTime_ <= 0.f) return 1.f;
+  return float(std::clamp(accumulator_ / double(fixedDeltaTime_), 0.0, 1.0));
+}
+
 bool Time::takeFixedStep() {
   if (fixedDeltaTime_ <= 0.f) return false;
   const double step = fixedDeltaTime_;

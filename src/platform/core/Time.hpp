@@ -34,6 +34,9 @@ class Time {
   /// Frames started since the run began (the first frame is 1).
   std::uint64_t frameCount() const { return frame_; }
   bool inFixedStep() const { return inFixedStep_; }
+  /// How far the game clock has run into the next fixed step, 0…1 (1 when
+  /// the steps are stopped): where drawing blends the last two steps.
+  float stepFraction() const;
 
   /// Starts a frame of realSeconds (capped at kMaxFrame).
   void beginFrame(double realSeconds);

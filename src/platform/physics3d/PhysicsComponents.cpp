@@ -202,8 +202,15 @@ void Rigidbody::destroy() {
   id_ = {};
 }
 
-void Rigidbody::onEnable() { create(); }
-void Rigidbody::onDisable() { destroy(); }
+// Bodies and capsules move on the physics steps: drawing blends their steps.
+void Rigidbody::onEnable() {
+  create();
+  scene().interpolation().track(object());
+}
+void Rigidbody::onDisable() {
+  destroy();
+  scene().interpolation().untrack(object());
+}
 
 Vec3 Rigidbody::velocity() const {
   return id_.valid() ? scene().system<PhysicsSystem>().world().velocity(id_) : Vec3(0);
@@ -268,9 +275,11 @@ void CharacterController::onEnable() {
   mover_ = std::make_unique<CapsuleMover>(ps.world(), def);
   placed_ = def.position;
   ps.add(*this);
+  scene().interpolation().track(object());
 }
 
 void CharacterController::onDisable() {
+  scene().interpolation().untrack(object());
   if (auto* ps = scene().findSystem<PhysicsSystem>()) {
     ps->leaving(*this);
     ps->remove(*this);

@@ -140,8 +140,10 @@ SceneView RenderSystem::view() {
   v.camera = drawingCamera();
   if (v.camera) {
     const Object& o = v.camera->object();
-    v.frame.camera = {.position = o.position(),
-                      .rotation = o.rotation(),
+    // A camera on the player follows the player as drawn, between the steps.
+    const DrawnPose pose = scene().interpolation().drawnPose(o, scene().time().stepFraction());
+    v.frame.camera = {.position = pose.position,
+                      .rotation = pose.rotation,
                       .fieldOfView = v.camera->fieldOfView,
                       .nearPlane = v.camera->nearClipPlane,
                       .farPlane = v.camera->farClipPlane};
@@ -233,9 +235,11 @@ void RenderSystem::lateFrame() {
 
   r->beginFrame(v.frame);
   if (v.camera) {
+    const StepInterpolation& blend = scene().interpolation();
+    const float alpha = scene().time().stepFraction();
     for (MeshRenderer* m : renderers_) {
       prepare(*m, *r);
-      r->submit(m->gpuMesh_, m->gpuMaterial_, m->object().localToWorld());
+      r->submit(m->gpuMesh_, m->gpuMaterial_, blend.drawnMatrix(m->object(), alpha));
     }
     particles_.clear();
     collectParticles(particles_);

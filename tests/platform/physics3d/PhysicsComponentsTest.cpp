@@ -136,6 +136,29 @@ TEST_F(World, DynamicBodiesFallWriteBackAndArePushedThroughCapsuleHits) {
   EXPECT_EQ(p->getComponent<Reports>()->lastHit != nullptr, true);
 }
 
+TEST_F(World, BodiesAndCapsulesAreDrawnBetweenTheirSteps) {
+  box("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  Object* crate = scene.createObject("Crate");
+  crate->setPosition({0, 5, 0});
+  crate->addComponent<BoxCollider>();
+  crate->addComponent<Rigidbody>();
+  Object* p = player({-3, 1.1f, 0});
+  p->addComponent<Walker>();
+  EXPECT_EQ(scene.interpolation().trackedCount(), 2u) << "the body and the capsule";
+  for (int i = 0; i < 30; ++i) scene.runFrame(1.0 / 144);
+  const float alpha = time.stepFraction();
+  ASSERT_GT(alpha, 0.05f);
+  ASSERT_LT(alpha, 0.95f);
+  const Vec3 crateDrawn = scene.interpolation().drawnPose(*crate, alpha).position;
+  EXPECT_GT(crateDrawn.y, crate->position().y) << "a falling crate is drawn a part of a step behind";
+  const Vec3 walkerDrawn = scene.interpolation().drawnPose(*p, alpha).position;
+  EXPECT_LT(walkerDrawn.x, p->position().x);
+  EXPECT_GT(walkerDrawn.x, p->position().x - 5 * 0.02f);
+  scene.destroy(crate);
+  steps(1);
+  EXPECT_EQ(scene.interpolation().trackedCount(), 1u);
+}
+
 TEST_F(World, PlatformsMovedByCodeCarryTheCapsuleAndRaysFindColliders) {
   Object* platform = box("Platform", {0, -0.5f, 0}, {6, 1, 6});
   Object* p = player({0, 1.1f, 0});
