@@ -11,22 +11,29 @@ void NoticeController::closeAllPanels() {
   Notice_RespawnCanvas->setActive(false);
 }
 
-void NoticeController::PlayNotice_Death() { Notice_DeathCanvas->setActive(true); }
+void NoticeController::showOnly(const Ref<Object>& notice) {
+  // The notices share one place on the screen: a new one hides what is up.
+  for (const Ref<Object>* other :
+       {&Notice_LevelEndCanvas, &Notice_CheckpointCanvas, &Notice_DeathCanvas, &Notice_RespawnCanvas})
+    if (other != &notice && (*other)->activeSelf()) (*other)->setActive(false);
+  notice->setActive(true);
+}
+
+void NoticeController::PlayNotice_Death() { showOnly(Notice_DeathCanvas); }
 
 Routine NoticeController::PlayNotice_Respawn() {
-  Notice_DeathCanvas->setActive(false);
-  Notice_RespawnCanvas->setActive(true);
+  showOnly(Notice_RespawnCanvas);
   co_await WaitSeconds{1.5};
   Notice_RespawnCanvas->setActive(false);
 }
 
 Routine NoticeController::PlayCheckpointAnimation() {
-  Notice_CheckpointCanvas->setActive(true);
+  showOnly(Notice_CheckpointCanvas);
   co_await WaitSeconds{2.0};
   Notice_CheckpointCanvas->setActive(false);
 }
 
-void NoticeController::PlayNotice_LevelEnd() { Notice_LevelEndCanvas->setActive(true); }
+void NoticeController::PlayNotice_LevelEnd() { showOnly(Notice_LevelEndCanvas); }
 
 void NoticeController::reflect(TypeBuilder<NoticeController>& t) {
   t.field("Notice_LevelEndCanvas", &NoticeController::Notice_LevelEndCanvas)

@@ -1,8 +1,9 @@
 #pragma once
 // Shows and hides the in-level notices: checkpoint reached, death, respawn and
 // level complete. Each notice is a canvas object of the level; showing it is
-// all it takes to play its animation. Several can be shown at once; the timed
-// notices hide their canvas at the end of their own wait, in scaled game time.
+// all it takes to play its animation. The notices share one place on the
+// screen, so showing one hides any other that is up; the timed notices hide
+// their canvas at the end of their own wait, in scaled game time.
 
 #include "platform/core/Registry.hpp"
 
@@ -34,6 +35,7 @@ class NoticeController : public Component {
 
  private:
   void closeAllPanels();
+  void showOnly(const Ref<Object>& notice);
 };
 
 }  // namespace vl

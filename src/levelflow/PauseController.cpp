@@ -2,8 +2,11 @@
 
 #include "levelflow/PrefKeys.hpp"
 #include "levelflow/Shown.hpp"
+#include "platform/app_services/AppServices.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
 namespace vl {
@@ -121,6 +124,18 @@ void PauseController::SetRequest_LevelsWindow(const std::string& RequestLevelWin
   storeString(engine().prefs(), prefkey::RequestLevelWindow, RequestLevelWindow);
 }
 
+void PauseController::RestartLevel() { engine().scenes().loadScene(scene().name()); }
+
+void PauseController::QuitToMenu() {
+  SceneManager& scenes = engine().scenes();
+  if (scenes.indexOf("MainMenu") >= 0)
+    scenes.loadScene("MainMenu");
+  else
+    scenes.loadScene(0);
+}
+
+void PauseController::QuitGame() { engine().app().requestQuit(); }
+
 void PauseController::reflect(TypeBuilder<PauseController>& t) {
   using C = PauseController;
   t.field("MusicSinX", &C::MusicSinX)
@@ -147,7 +162,10 @@ void PauseController::reflect(TypeBuilder<PauseController>& t) {
       .op("onSettingsControlsCloseButtonClick", &C::onSettingsControlsCloseButtonClick)
       .op("onSettingsLanguageOpenButtonClick", &C::onSettingsLanguageOpenButtonClick)
       .op("onSettingsLanguageCloseButtonClick", &C::onSettingsLanguageCloseButtonClick)
-      .op("SetRequest_LevelsWindow", &C::SetRequest_LevelsWindow);
+      .op("SetRequest_LevelsWindow", &C::SetRequest_LevelsWindow)
+      .op("RestartLevel", &C::RestartLevel)
+      .op("QuitToMenu", &C::QuitToMenu)
+      .op("QuitGame", &C::QuitGame);
 }
 
 }  // namespace vl

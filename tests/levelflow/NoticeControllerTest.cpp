@@ -76,20 +76,51 @@ TEST(NoticeControllerTest, PauseHoldsTheTimedNoticesAndTheLevelEndNoticeStays) {
   n.notices->startRoutine("PlayCheckpointAnimation");
   n.w.frames(50);
   n.pause(true);
-  n.notices->startRoutine("PlayNotice_Respawn");  // shown while paused
-  n.notices->PlayNotice_LevelEnd();
   n.w.frames(500);
   EXPECT_TRUE(n.checkpoint->activeSelf());
-  EXPECT_TRUE(n.respawn->activeSelf());
   n.pause(false);
   n.w.frames(49);  // 0.98 s of the checkpoint notice's second left
   EXPECT_TRUE(n.checkpoint->activeSelf());
   n.w.frames(2);
   EXPECT_FALSE(n.checkpoint->activeSelf());
+
+  n.pause(true);
+  n.notices->startRoutine("PlayNotice_Respawn");  // shown while paused
+  n.w.frames(500);
   EXPECT_TRUE(n.respawn->activeSelf());
-  n.w.frames(26);  // 1.54 s after resuming
+  n.pause(false);
+  n.w.frames(76);
   EXPECT_FALSE(n.respawn->activeSelf());
+  n.notices->PlayNotice_LevelEnd();
+  n.w.frames(500);
   EXPECT_TRUE(n.levelEnd->activeSelf());
+}
+
+TEST(NoticeControllerTest, ANewNoticeHidesTheOneThatIsUp) {
+  // One place on the screen: "You died" never sits over a "Checkpoint".
+  NoticeWorld n;
+  auto up = [&] {
+    std::string shown;
+    for (Object* o : {n.levelEnd, n.checkpoint, n.death, n.respawn})
+      if (o->activeSelf()) shown += (shown.empty() ? "" : "+") + o->name();
+    return shown;
+  };
+  n.notices->startRoutine("PlayCheckpointAnimation");
+  n.w.frames(20);
+  n.notices->PlayNotice_Death();
+  EXPECT_EQ(up(), "Death");
+  n.w.frames(70);
+  n.notices->startRoutine("PlayNotice_Respawn");
+  EXPECT_EQ(up(), "Respawn");
+  n.w.frames(10);
+  n.notices->startRoutine("PlayCheckpointAnimation");
+  EXPECT_EQ(up(), "Checkpoint");
+  n.w.frames(70);  // the respawn notice's wait ends under it
+  EXPECT_EQ(up(), "Checkpoint");
+  n.notices->PlayNotice_LevelEnd();
+  EXPECT_EQ(up(), "LevelEnd");
+  n.w.frames(200);
+  EXPECT_EQ(up(), "LevelEnd");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/check.hpp"
@@ -151,6 +152,20 @@ std::unique_ptr<Window> Window::create(const WindowDef& def, std::string* error)
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string message = std::string("cannot open a display: ") + SDL_GetError();
     if (const char* driver = SDL_getenv("SDL_VIDEODRIVER")) message += std::string(" (SDL_VIDEODRIVER=") + driver + ")";
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    return fail(message);
+  }
+
+  // With no display SDL may quietly take its offscreen (or dummy) driver,
+  // and the game would run in a window nobody sees. Those drivers serve only
+  // when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool fallback = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+  if (fallback && !(asked && std::string_view(asked) == driver)) {
+    std::string message = std::string("cannot open a display (SDL found none and fell back to its ") + driver +
+                          " driver; set SDL_VIDEODRIVER=offscreen to draw without one)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     return fail(message);
   }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "GameWorld.hpp"
 #include "RenderTestSupport.hpp"
@@ -293,6 +295,36 @@ TEST_F(WindowEvents, EscapeAndTheGamepadsStartPressThePauseAndClosingQuits) {
   o.frames = 1000;
   ASSERT_EQ(runWindow(o, engine), 0);
   EXPECT_EQ(engine.time().frameCount(), 4u) << "closing the window ends the run before its next frame";
+}
+
+TEST(WindowRun, WithNoDisplayAndNoDriverAskedForItDoesNotRunUnseen) {
+  // SDL would take its offscreen driver by itself: the game says so instead.
+  struct Saved {
+    std::string name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    unsetenv(name);
+  }
+  Options o;
+  o.scene = "RenderTest";
+  o.frames = 1;
+  o.assets = VL_TEST_ASSETS;
+  o.dataDir = fs::temp_directory_path() / ("vl_nodriver_" + std::to_string(::getpid()));
+  ::testing::internal::CaptureStderr();
+  const int code = run(o, "vaultline");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  for (const Saved& s : saved)
+    if (s.value) setenv(s.name.c_str(), s.value->c_str(), 1);
+  std::error_code ec;
+  fs::remove_all(o.dataDir, ec);
+
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.find("vaultline: cannot open the game window: cannot open a display"), std::string::npos) << err;
+  EXPECT_NE(err.find("run with --headless"), std::string::npos) << err;
 }
 
 TEST(WindowRun, WithoutADisplayItSaysHowToRunAnyway) {
