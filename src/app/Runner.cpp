@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "FrameLoop.hpp"
+#include "LevelChecks.hpp"
 #include "PeerWorld.hpp"
 #include "PhysicsDemo.hpp"
 #include "WindowRunner.hpp"
@@ -20,6 +21,7 @@
 #include "platform/physics3d/Physics3DComponents.hpp"
 #include "platform/render/RenderAssets.hpp"
 #include "platform/render/RenderComponents.hpp"
+#include "platform/scenes/SceneFile.hpp"
 #include "platform/scenes/SceneList.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "player/PlayerComponents.hpp"
@@ -103,6 +105,11 @@ int run(const Options& options, const char* argv0) {
       errors.insert(errors.end(), more.begin(), more.end());
     }
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    // Levels that load but play badly: warnings, which leave the exit code alone.
+    if (list)
+      for (const SceneListEntry& entry : list.list.entries())
+        if (SceneParse parsed = parseSceneFile(engine.assets(), entry.file))
+          for (const std::string& w : levelWarnings(*parsed.scene)) std::fprintf(stderr, "%s\n", w.c_str());
     if (errors.empty()) std::printf("%zu scenes and their templates are sound\n", list.list.size());
     return errors.empty() ? 0 : 1;
   }

@@ -20,6 +20,7 @@
 #include "platform/ui/Toggle.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "player/PlayerHealth.hpp"
 #include "player/Pure_FPP_Controller.hpp"
 
 namespace vl::test {
@@ -182,6 +183,28 @@ TEST(Lvl001test1Interface, QuittingTheGameIsADesktopsButton) {
   l.w.frames(1);
   EXPECT_FALSE(l.shown("/PauseMenu/PauseCanvas/QuitGameButton")) << "phones are left by their own button";
   EXPECT_TRUE(l.shown("/PauseMenu/PauseCanvas/QuitToMenuButton"));
+}
+
+TEST(Lvl001test1Interface, FallingOffTheWorldEndsInTheKillFloorAndARespawn) {
+  Level l(false);
+  Object* player = l.w.scene->findWithTag("Player");
+  auto* health = player->getComponent<PlayerHealth>();
+  const Vec3 start = player->position();
+  player->setPosition({0, 1.1f, -9.6f});  // at the back edge of the ground
+  l.w.dt = 0.02;
+  const InputName forward = l.w.input().name("Vertical");
+  int frames = 0;
+  for (; frames < 400 && !health->isPlayerDie; ++frames) {
+    l.w.beginInput();
+    l.w.input().setPlatformAxis(forward, -1);  // walking backwards off it
+    l.w.step();
+  }
+  ASSERT_TRUE(health->isPlayerDie) << "the fall ends in the kill floor, y " << player->position().y;
+  EXPECT_LT(player->position().y, -10);
+  l.w.input().clearPlatformAxis(forward);
+  l.w.frames(75);
+  EXPECT_TRUE(health->isLiveActive);
+  EXPECT_LT(glm::distance(player->position(), start), 0.2f) << "back at the start";
 }
 
 }  // namespace

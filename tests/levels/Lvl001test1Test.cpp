@@ -138,7 +138,7 @@ TEST(Lvl001test1, PiecesArePlacedAndTheRigIsWiredToTheLevel) {
   const std::vector<CheckpointTrigger*> checkpoints = componentsOf<CheckpointTrigger>(s);
   EXPECT_EQ(checkpoints.size(), 2u);
   for (CheckpointTrigger* c : checkpoints) EXPECT_EQ(c->myNoticeController.get(), notices) << c->object().path();
-  EXPECT_EQ(componentsOf<TrapTrigger>(s).size(), 1u);
+  EXPECT_EQ(componentsOf<TrapTrigger>(s).size(), 2u) << "the deck's trap and the kill floor";
   for (const char* tag : {"ground", "SpeedBoost", "JumpPad"}) EXPECT_NE(s.findWithTag(tag), nullptr) << tag;
   // The pad reaches the deck's wall: no gap to fall into between the two.
   Object* pad = s.findWithTag("JumpPad");
@@ -308,7 +308,7 @@ TEST(Lvl001test1, DemoBoostsJumpsOffThePadDiesInTheTrapAndRespawnsAtTheCheckpoin
   auto* notices = componentsOf<NoticeController>(s).at(0);
   Object* strip = s.findWithTag("SpeedBoost");
   Object* pad = s.findWithTag("JumpPad");
-  Object* trap = &componentsOf<TrapTrigger>(s).at(0)->object();
+  Object* trap = s.findPath("/Trap");
   Object* checkpoint1 = s.findPath("/Checkpoint1/Volume");
   ASSERT_TRUE(strip && pad && checkpoint1);
 
