@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
-#include "hazards/SceneDataError.hpp"
 #include "platform/core/Time.hpp"
 
 namespace vl {
 
-void LerpTransformObject::start() {
-  if (myTargetPosition) return;
-  logSceneDataError(*this, "myTargetPosition", "needs a target object; the object stays where it is");
-  idle_ = true;
-}
+void LerpTransformObject::start() { idle_ = !sceneValuesSound(*this); }
 
 void LerpTransformObject::update() {
   Object* target = myTargetPosition.get();

@@ -1,17 +1,12 @@
 #include "hazards/ObjectShake.hpp"
 
-#include "hazards/SceneDataError.hpp"
 #include "platform/app_services/Random.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
 
 namespace vl {
 
-void ObjectShake::start() {
-  if (SoundSource) return;
-  logSceneDataError(*this, "SoundSource", "needs an audio source; the object does not shake");
-  idle_ = true;
-}
+void ObjectShake::start() { idle_ = !sceneValuesSound(*this); }
 
 void ObjectShake::GetShake() {
   if (temp_shake_intensity > 0 || idle_ || !SoundSource) return;

@@ -1,6 +1,5 @@
 #include "hazards/PathFollowPlayer.hpp"
 
-#include "hazards/SceneDataError.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
 
@@ -8,13 +7,7 @@ namespace vl {
 
 void PathFollowPlayer::start() {
   enemy = getComponent<NavMeshAgent>();
-  if (!enemy)
-    logSceneDataError(*this, "enemy", "needs a NavMeshAgent on the same object; the chaser stands still");
-  else if (!player)
-    logSceneDataError(*this, "player", "needs the object to chase; the chaser stands still");
-  else if (!anim)
-    logSceneDataError(*this, "anim", "needs the chaser's Animator; the chaser stands still");
-  idle_ = !enemy || !player || !anim;
+  idle_ = !sceneValuesSound(*this);
 }
 
 void PathFollowPlayer::update() {

@@ -1,7 +1,7 @@
 #include "hazards/PlatformAttach.hpp"
 
-#include "hazards/SceneDataError.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/core/log.hpp"
 #include "player/PlayerTag.hpp"
 
 namespace vl {
@@ -9,7 +9,8 @@ namespace vl {
 void PlatformAttach::start() {
   PlayerContainer = scene().findWithTag("PlayerContainer");
   if (!PlayerContainer)
-    logSceneDataError(*this, "PlayerContainer", "no object tagged \"PlayerContainer\" in the scene; nothing rides");
+    log().error(describeProblems(
+        *this, {{"PlayerContainer", "no object tagged \"PlayerContainer\" in the scene; nothing rides"}}));
 }
 
 void PlatformAttach::onTriggerStay(Component& other) {

@@ -14,6 +14,7 @@ class RandomPlayAudio : public Component {
   /// The sound to play; set in the scene.
   Ref<AudioSource> audio;
 
+  void awake() override;
   void onEnable() override;
 
   static void reflect(TypeBuilder<RandomPlayAudio>& t);
@@ -21,7 +22,6 @@ class RandomPlayAudio : public Component {
  private:
   /// The last number drawn.
   int i = 0;
-  bool reported_ = false;  // the missing source is logged once
 };
 
 }  // namespace vl

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "hazards/SceneDataError.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/ui/UiImage.hpp"
 
@@ -10,7 +9,7 @@ namespace vl {
 
 void ShaderOffset::start() {
   rend = getComponent<UiImage>();
-  if (!rend) logSceneDataError(*this, "rend", "needs an Image on the same object; nothing scrolls");
+  sceneValuesSound(*this);
 }
 
 void ShaderOffset::update() {

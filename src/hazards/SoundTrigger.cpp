@@ -1,21 +1,18 @@
 #include "hazards/SoundTrigger.hpp"
 
-#include "hazards/SceneDataError.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/log.hpp"
 #include "player/PlayerTag.hpp"
 
 namespace vl {
 
+void SoundTrigger::awake() { sound_ = sceneValuesSound(*this); }
+
 void SoundTrigger::onTriggerEnter(Component& other) {
   if (!other.object().compareTag(playerTag())) return;
   log().info("JUMP");
   AudioSource* source = SoundSource.get();
-  if (!source) {
-    if (!reported_) logSceneDataError(*this, "SoundSource", "needs an audio source; the bounce is silent");
-    reported_ = true;
-    return;
-  }
+  if (!sound_ || !source) return;
   source->stop();
   source->setClip(TrampolineSound);
   source->play();

@@ -17,12 +17,13 @@ class SoundTrigger : public Component {
   /// The bounce sound; set in the scene.
   Asset<AudioClip> TrampolineSound;
 
+  void awake() override;
   void onTriggerEnter(Component& other) override;
 
   static void reflect(TypeBuilder<SoundTrigger>& t);
 
  private:
-  bool reported_ = false;  // the missing source is logged once
+  bool sound_ = true;  // false: no source, the bounce is silent (logged once)
 };
 
 }  // namespace vl

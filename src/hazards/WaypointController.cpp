@@ -1,21 +1,13 @@
 #include "hazards/WaypointController.hpp"
 
-#include <algorithm>
-
-#include "hazards/SceneDataError.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/core/log.hpp"
 
 namespace vl {
 
 void WaypointController::start() {
-  const bool empty = waypoints.empty();
-  if (empty || std::any_of(waypoints.begin(), waypoints.end(), [](const Ref<Object>& w) { return !w; })) {
-    logSceneDataError(*this, "waypoints",
-                      empty ? "needs at least one waypoint; the object stays where it is"
-                            : "has an empty slot; the object stays where it is");
-    idle_ = true;
-    return;
-  }
+  idle_ = !sceneValuesSound(*this);
+  if (idle_) return;
   lastWaypointIndex = int(waypoints.size()) - 1;
   targetWaypoint = waypoints[std::size_t(targetWaypointIndex)];
 }
@@ -24,7 +16,7 @@ void WaypointController::update() {
   if (idle_) return;
   Object* target = targetWaypoint.get();
   if (!target) {
-    logSceneDataError(*this, "waypoints", "a waypoint was destroyed; the object stops");
+    log().error(describeProblems(*this, {{"waypoints", "a waypoint was destroyed; the object stops"}}));
     idle_ = true;
     return;
   }

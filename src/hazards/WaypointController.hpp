@@ -5,7 +5,8 @@
 // the list becomes the target, the first again after the last.
 //
 // A patrol needs at least one waypoint: without one (or with an empty slot in
-// the list) the component logs one error line at start and stays put.
+// the list) the component logs one error line at start and stays put; a
+// waypoint destroyed later stops it the same way.
 
 #include <vector>
 

@@ -1,6 +1,5 @@
 #include "hazards/ignoreAudioListenerSource.hpp"
 
-#include "hazards/SceneDataError.hpp"
 #include "platform/audio/AudioSource.hpp"
 
 namespace vl {
@@ -10,7 +9,7 @@ void ignoreAudioListenerSource::start() {
   if (AudioSource* source = asource.get())
     source->ignoreListenerPause = true;
   else
-    logSceneDataError(*this, "asource", "needs an AudioSource on the same object");
+    sceneValuesSound(*this);
 }
 
 void ignoreAudioListenerSource::reflect(TypeBuilder<ignoreAudioListenerSource>& t) {

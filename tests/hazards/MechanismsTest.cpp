@@ -132,9 +132,8 @@ TEST(WaypointControllerTest, WithoutWaypointsItLogsOnceAndStaysPut) {
     w.frames(10);
     EXPECT_EQ(w.errors(), 1);
     EXPECT_EQ(w.log().lines().back().text,
-              withEmptySlot ? "/Guard WaypointController.waypoints: has an empty slot; the object stays where it is"
-                            : "/Guard WaypointController.waypoints: needs at least one waypoint; the object stays "
-                              "where it is");
+              "/Guard WaypointController.waypoints: is required: give it at least one item; WaypointController does "
+              "nothing");
     expectNear(ctl->object().position(), {1, 2, 3}, 0);
   }
 }
@@ -243,7 +242,8 @@ TEST(LerpTransformObjectTest, ClosesAFixedFractionOfWhatIsLeftEachFrame) {
   lost.frames(5);
   EXPECT_EQ(lost.errors(), 1);
   EXPECT_EQ(lost.log().lines().back().text,
-            "/Glider LerpTransformObject.myTargetPosition: needs a target object; the object stays where it is");
+            "/Glider LerpTransformObject.myTargetPosition: is required: give it an object (\"#id\" or \"/Path\"); "
+            "LerpTransformObject does nothing");
   expectNear(alone->object().position(), {1, 1, 1}, 0);
 }
 

@@ -117,7 +117,8 @@ TEST(ObjectShakeTest, WithoutASourceItLogsOnceAndDoesNotShake) {
   w.frames(3);
   EXPECT_EQ(w.errors(), 1);
   EXPECT_EQ(w.log().lines().back().text,
-            "/Rock ObjectShake.SoundSource: needs an audio source; the object does not shake");
+            "/Rock ObjectShake.SoundSource: is required: give it a component ({\"object\": \"#id\", \"component\": "
+            "\"Type\"}); ObjectShake does nothing");
   expectNear(shake->object().position(), {0, 0, 0}, 0);
 }
 
@@ -154,11 +155,15 @@ TEST(PathFollowPlayerTest, RunsAfterThePlayerAndKeepsRunningWhenItHasCaughtUp) {
 TEST(PathFollowPlayerTest, WithoutAnAgentItLogsOnceAndStandsStill) {
   HazardWorld w;
   Object* player = w.point("Player", {6, 0, 0});
-  auto* chase = w.add<PathFollowPlayer>("Chaser", {-6, 0, 0}, [&](PathFollowPlayer& p) { p.player = player; });
+  auto* chase = w.add<PathFollowPlayer>("Chaser", {-6, 0, 0}, [&](PathFollowPlayer& p) {
+    p.player = player;
+    p.anim = p.object().addComponent<Animator>();
+  });
   w.frames(5);
   EXPECT_EQ(w.errors(), 1);
   EXPECT_EQ(w.log().lines().back().text,
-            "/Chaser PathFollowPlayer.enemy: needs a NavMeshAgent on the same object; the chaser stands still");
+            "/Chaser PathFollowPlayer: needs a NavMeshAgent component on the same object; PathFollowPlayer does "
+            "nothing");
   expectNear(chase->object().position(), {-6, 0, 0}, 0);
 }
 
@@ -242,7 +247,7 @@ TEST(ShaderOffsetTest, WithoutAnImageItLogsOnce) {
   w.frames(5);
   EXPECT_EQ(w.errors(), 1);
   EXPECT_EQ(w.log().lines().back().text,
-            "/Background ShaderOffset.rend: needs an Image on the same object; nothing scrolls");
+            "/Background ShaderOffset: needs an Image component on the same object; ShaderOffset does nothing");
 }
 
 TEST(RandomPlayAudioTest, PlaysOnlyWhenTheDrawIsFiftyOrOne) {
@@ -311,7 +316,8 @@ TEST(IgnoreAudioListenerSourceTest, ItsSourcePlaysOnThroughThePause) {
   bare.frames(1);
   EXPECT_EQ(bare.errors(), 1);
   EXPECT_EQ(bare.log().lines().back().text,
-            "/Alone ignoreAudioListenerSource.asource: needs an AudioSource on the same object");
+            "/Alone ignoreAudioListenerSource: needs an AudioSource component on the same object; "
+            "ignoreAudioListenerSource does nothing");
 }
 
 TEST(PEDestoryTimedTest, IsOnNoFrameListAndChangesNothing) {

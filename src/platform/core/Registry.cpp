@@ -53,6 +53,11 @@ const char* kindName(ValueKind kind) {
   return "?";
 }
 
+std::string neededHint(const std::string& type) {
+  const bool vowel = !type.empty() && std::string_view("AEIOUaeiou").find(type[0]) != std::string_view::npos;
+  return std::string("needs ") + (vowel ? "an " : "a ") + type + " component on the same object";
+}
+
 bool Range::bounded() const { return std::isfinite(min) || std::isfinite(max); }
 
 bool Range::contains(double v) const { return (minOpen ? v > min : v >= min) && v <= max; }
@@ -133,15 +138,29 @@ std::vector<FieldProblem> checkFields(const Component& c) {
   return out;
 }
 
+std::vector<FieldProblem> neededComponentsMissing(const Component& c) {
+  std::vector<FieldProblem> out;
+  for (std::type_index need : c.type().needs) {
+    const auto& comps = c.object().components();
+    if (std::any_of(comps.begin(), comps.end(), [need](const auto& o) { return std::type_index(typeid(*o)) == need; }))
+      continue;
+    const TypeInfo* needed = TypeRegistry::instance().find(need);
+    out.push_back({"", neededHint(needed ? needed->name : std::string("registered"))});
+  }
+  return out;
+}
+
 std::string describeProblems(const Component& c, const std::vector<FieldProblem>& problems) {
   std::string line = c.object().path();
   for (std::size_t i = 0; i < problems.size(); ++i)
-    line += (i ? "; " : " ") + c.type().name + "." + problems[i].field + ": " + problems[i].message;
+    line += (i ? "; " : " ") + c.type().name + (problems[i].field.empty() ? "" : "." + problems[i].field) + ": " +
+            problems[i].message;
   return line;
 }
 
 bool sceneValuesSound(const Component& c) {
-  std::vector<FieldProblem> problems = requiredFieldsEmpty(c);
+  std::vector<FieldProblem> problems = neededComponentsMissing(c);
+  for (FieldProblem& p : requiredFieldsEmpty(c)) problems.push_back(std::move(p));
   for (FieldProblem& p : checkFields(c)) problems.push_back(std::move(p));
   if (problems.empty()) return true;
   c.log().error(describeProblems(c, problems) + "; " + c.type().name + " does nothing");

@@ -387,6 +387,10 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+/// What a component whose object lacks a companion of that type needs:
+/// "needs an AudioSource component on the same object".
+std::string neededHint(const std::string& type);
+
 /// Whether a field of this kind can have a range; a programmer's mistake otherwise.
 void checkRangeKind(const FieldInfo& f);
 
@@ -405,11 +409,15 @@ std::string requiredHint(const FieldInfo& f);
 std::vector<FieldProblem> checkFields(const Component& c);
 /// Its required fields (FieldInfo::required) that are empty now.
 std::vector<FieldProblem> requiredFieldsEmpty(const Component& c);
+/// The companions its type needs (TypeInfo::needs) that its object lacks, as
+/// problems without a field: "needs a NavMeshAgent component on the same object".
+std::vector<FieldProblem> neededComponentsMissing(const Component& c);
 /// One line naming the object, the component and each bad field with what
-/// would be right: "/Zone SlowMotionTime.mixer: not set; …".
+/// would be right: "/Zone SlowMotionTime.mixer: not set; …" (a problem
+/// without a field names the component alone).
 std::string describeProblems(const Component& c, const std::vector<FieldProblem>& problems);
 /// For a component's own use at run time: true when its required fields are
-/// set and its check finds nothing; otherwise it logs one error line
+/// set, its object has the companions it needs and its check finds nothing; otherwise it logs one error line
 /// (describeProblems, and that the component does nothing) and returns false.
 bool sceneValuesSound(const Component& c);
 

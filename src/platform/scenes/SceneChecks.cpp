@@ -53,8 +53,8 @@ std::vector<std::string> checkSceneData(const SceneDescription& d) {
                                  [need](const SceneComponent& o) { return o.type->type == need; });
         if (there) continue;
         const TypeInfo* needed = TypeRegistry::instance().find(need);
-        out.push_back(d.source + ": " + pathOf(d, int(n)) + " " + type.name + ": needs a " +
-                      (needed ? needed->name : std::string("registered")) + " component on the same object");
+        out.push_back(d.source + ": " + pathOf(d, int(n)) + " " + type.name + ": " +
+                      neededHint(needed ? needed->name : std::string("registered")));
       }
       for (const FieldInfo& info : type.fields) {
         if (!info.required) continue;
