@@ -2,7 +2,8 @@
 // small effects take: their own frame and physics-step work called on their
 // own, and the whole frame with them and with them switched off (the
 // difference also holds the physics work they cause: pulled and floated
-// crates, the riding player).
+// crates). The spawners are stopped after the first 100 frames so that every
+// frame measured holds the same crates.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "hazards/Rotator.hpp"
 #include "hazards/ShaderOffset.hpp"
 #include "hazards/SoundTrigger.hpp"
+#include "hazards/SpawnMega.hpp"
 #include "hazards/TruckMoving.hpp"
 #include "hazards/Water.hpp"
 #include "hazards/WaypointController.hpp"
@@ -58,6 +60,8 @@ bool loadDemo(GameWorld& w, benchmark::State& state) {
     return false;
   }
   w.frames(100);  // lava waiting, crates settling, the chaser on its way
+  for (vl::Object* o : w.scene->allObjects())
+    for (vl::SpawnMega* s : o->getComponents<vl::SpawnMega>()) s->setEnabled(false);
   return true;
 }
 
