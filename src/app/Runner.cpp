@@ -25,6 +25,7 @@
 #include "platform/scenes/SceneList.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "player/PlayerComponents.hpp"
+#include "prototype2d/Prototype2DComponents.hpp"
 #include "settings/SettingsComponents.hpp"
 
 namespace vl {
@@ -61,6 +62,7 @@ void registerAllComponents() {
     registerLevelFlowComponents();
     registerHazardComponents();
     registerSettingsComponents();
+    registerPrototype2DComponents();
     registerPeerWorldComponents();
     registerPhysicsDemoComponents();
     return true;
