@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game builds and runs with (through sudo
 # when not root). Safe to run again: apt skips what is already there.
+# `tools/setup.sh --fuzz` adds clang with libFuzzer and the symbolizer, which
+# only tools/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core sox clang-format
 )
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev llvm); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -101,6 +101,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--scene") {
       const std::string* v = value("a scene name");
       if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--scene needs a scene name (see --list-scenes), got an empty string";
+        return std::nullopt;
+      }
       o.scene = *v;
     } else if (a == "--frames") {
       const std::string* v = value("a number of frames");

@@ -28,6 +28,7 @@ TEST(Options, BadArgumentsNameWhatIsWrong) {
   const Case cases[] = {
       {{"--frobnicate"}, "unknown argument \"--frobnicate\" (try --help)"},
       {{"--scene"}, "--scene needs a scene name"},
+      {{"--scene", ""}, "--scene needs a scene name (see --list-scenes), got an empty string"},
       {{"--frames", "--headless"}, "--frames needs a number of frames"},
       {{"--frames", "ten"}, "--frames needs a whole number from 1 to 100000000, got \"ten\""},
       {{"--frames", "-5"}, "--frames needs a whole number from 1 to 100000000, got \"-5\""},

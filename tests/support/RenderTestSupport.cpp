@@ -63,7 +63,6 @@ bool RenderTest::open(const WindowDef& def, std::string& reason) {
   useOffscreenDriver();
   window = Window::create(def, &reason);
   if (!window) return false;
-  keepGlDriverLoaded();
   renderer = Renderer::create(*window, {.assetRoot = VL_TEST_ASSETS, .log = &log}, &reason);
   // A context that cannot build our shaders is a fault of ours, not a missing GPU.
   EXPECT_TRUE(renderer) << reason;

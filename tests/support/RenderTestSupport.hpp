@@ -38,9 +38,6 @@ float luminance(Vec3 rgb);
 
 /// Points the window at the offscreen driver unless the caller chose one.
 void useOffscreenDriver();
-/// Keeps the GL driver's libraries mapped until the process ends (see
-/// LeakCheckSupport.cpp); call it while a window is open.
-void keepGlDriverLoaded();
 
 class RenderTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/core/check.hpp"
 
@@ -19,16 +20,23 @@ namespace vl {
 
 namespace {
 
-bool isDigits(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
+// Letters, digits, dots and hyphens: a name or an IPv4 address.
 bool hostChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
 bool ipv6Char(char c) {
   return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') || c == ':' || c == '.';
+}
+
+bool validPort(std::string_view port) {
+  if (port.empty() || port.size() > 5) return false;
+  int value = 0;
+  for (char c : port) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= 65535;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -46,6 +54,9 @@ std::string refusal(std::string_view url, std::size_t maxLength) {
     auto u = static_cast<unsigned char>(c);
     if (u <= 0x20 || u >= 0x7f) return "it contains a space, a control character or a byte outside ASCII";
   }
+  // Browsers read a backslash as a slash, and then the host they see is not
+  // the one checked here.
+  if (url.find('\\') != std::string_view::npos) return "it contains a backslash";
   std::size_t colon = url.find(':');
   std::string_view scheme = url.substr(0, colon);
   if (colon == std::string_view::npos || !(equalsIgnoringCase(scheme, "http") || equalsIgnoringCase(scheme, "https")))
@@ -57,23 +68,29 @@ std::string refusal(std::string_view url, std::size_t maxLength) {
   std::string_view host =
       authority.substr(authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1);
   std::string_view port;
+  bool hasPort = false;
   if (host.starts_with('[')) {
     std::size_t close = host.find(']');
-    if (close == std::string_view::npos || close == 1) return "its host is not valid";
-    if (!std::all_of(host.begin() + 1, host.begin() + close, ipv6Char)) return "its host is not valid";
+    if (close == std::string_view::npos || host.substr(1, close - 1).find(':') == std::string_view::npos ||
+        !std::all_of(host.begin() + 1, host.begin() + close, ipv6Char))
+      return "its host is not valid (letters, digits, dots and hyphens, or a bracketed address)";
     std::string_view after = host.substr(close + 1);
-    if (!after.empty() && after[0] != ':') return "its host is not valid";
-    port = after.empty() ? after : after.substr(1);
+    if (!after.empty() && after[0] != ':')
+      return "its host is not valid (letters, digits, dots and hyphens, or a bracketed address)";
+    hasPort = !after.empty();
+    if (hasPort) port = after.substr(1);
   } else {
     std::size_t portColon = host.find(':');
     if (portColon != std::string_view::npos) {
+      hasPort = true;
       port = host.substr(portColon + 1);
       host = host.substr(0, portColon);
     }
     if (host.empty()) return "it has no host";
-    if (!std::all_of(host.begin(), host.end(), hostChar)) return "its host is not valid";
+    if (!std::all_of(host.begin(), host.end(), hostChar))
+      return "its host is not valid (letters, digits, dots and hyphens, or a bracketed address)";
   }
-  if (!isDigits(port)) return "its port is not a number";
+  if (hasPort && !validPort(port)) return "its port is not a number from 1 to 65535";
   return {};
 }
 
@@ -123,7 +140,9 @@ bool AppServices::openUrl(std::string_view url, Log& log) {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A session of its own: the browser outlives the game, and a Ctrl+C meant
+  // for the game in its terminal does not reach it.
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
   std::string program = def_.opener;
   std::string argument(url);
@@ -150,13 +169,15 @@ void AppServices::reapOpeners() {
   });
 }
 
-void AppServices::waitForOpeners() {
-  for (int pid : children_) {
-    int status = 0;
-    while (waitpid(pid_t(pid), &status, 0) < 0 && errno == EINTR) {
-    }
+bool AppServices::waitForOpeners(std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    reapOpeners();
+    if (children_.empty()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    struct timespec pause = {0, 5'000'000};
+    nanosleep(&pause, nullptr);
   }
-  children_.clear();
 }
 
 }  // namespace vl

@@ -72,10 +72,7 @@ Engine::Engine(const EngineDef& def) : def_(def), assets_(def.assetRoot) {
       [this](const std::string& error) { log_.error(error); });
 }
 
-Engine::~Engine() {
-  scenes_.reset();
-  app_->waitForOpeners();
-}
+Engine::~Engine() { scenes_.reset(); }
 
 void Engine::frame(double realSeconds) {
   if (Scene* s = scenes_->current()) s->runFrame(realSeconds);

@@ -307,6 +307,8 @@ std::uint64_t InputScript::lastFrame() const {
 
 InputScriptParse parseInputScript(std::string_view text, std::string_view fileName) {
   InputScript script{.fileName = std::string(fileName)};
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNo = 0;
   std::size_t start = 0;
   while (start <= text.size()) {

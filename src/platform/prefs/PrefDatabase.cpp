@@ -4,9 +4,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,7 @@ constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
 
 constexpr const char* kMemoryOnly = "; settings and progress are kept only until the game quits";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 
 std::string describe(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
@@ -160,72 +163,27 @@ bool readRow(sqlite3_stmt* stmt, PrefEntry& entry) {
   return false;
 }
 
-}  // namespace
-
-std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& file, const PrefStoreDef& def, Log& log,
-                                                 std::vector<PrefEntry>& loaded) {
-  const std::string name = file.string();
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    log.error("preferences: cannot create the folder " + file.parent_path().string() + " (" + ec.message() + ")" +
-              kMemoryOnly);
-    return nullptr;
-  }
-
-  std::string reason = "not a database";
-  bool badFile = lacksDatabaseHeader(file);
-  if (!badFile)
-    if (auto db = attempt(file, def, log, loaded, reason, badFile)) return db;
-  if (!badFile) {
-    log.error("preferences: cannot use " + name + " (" + reason + ")" + kMemoryOnly);
-    return nullptr;
-  }
-
-  std::string moveError;
-  const std::string aside = moveAside(file, moveError);
-  if (aside.empty()) {
-    log.error("preferences: " + name + " is damaged (" + reason + ") and cannot be moved aside (" + moveError + ")" +
-              kMemoryOnly);
-    return nullptr;
-  }
-  std::string freshReason;
-  auto db = attempt(file, def, log, loaded, freshReason, badFile);
-  if (!db) {
-    log.error("preferences: " + name + " was damaged (" + reason + "); moved it to " + aside +
-              " but cannot start a new one (" + freshReason + ")" + kMemoryOnly);
-    return nullptr;
-  }
-  log.error("preferences: " + name + " was damaged (" + reason + "); moved it to " + aside +
-            " and started with empty preferences");
-  return db;
+// The file is outside input: its schema runs no function and no trigger of
+// its own choosing, and SQL cannot corrupt it on purpose.
+void harden(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
-std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path& file, const PrefStoreDef& def,
-                                                    Log& log, std::vector<PrefEntry>& loaded, std::string& reason,
-                                                    bool& badFile) {
-  loaded.clear();
-  std::unique_ptr<PrefDatabase> self(new PrefDatabase);
+// The checks every file meets before the store trusts it, all of them reads:
+// SQLite's quick integrity check and the shape of the table. False, with the
+// reason and whether the file's bytes are to blame, when it fails.
+bool verify(sqlite3* db, bool& hasTables, std::string& reason, bool& badFile) {
   auto fail = [&](int rc, const char* what) {
-    reason = std::string(what) + ": " + describe(self->db_, rc);
+    reason = std::string(what) + ": " + describe(db, rc);
     badFile = blamesFile(rc);
-    return nullptr;
+    return false;
   };
-
-  int rc = sqlite3_open_v2(file.c_str(), &self->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "opening");
-  sqlite3* db = self->db_;
-  // Until the file has passed its checks, closing must not write into it.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_wal_autocheckpoint(db, 0);
-  self->saveWait_ = std::chrono::milliseconds(def.saveWaitMs);
-  sqlite3_busy_handler(db, &PrefDatabase::onBusy, self.get());
-
   // Opening reads nothing; the first statement is what meets the file's bytes.
   std::string tables;
-  if ((rc = run(db, "SELECT count(*) FROM sqlite_schema", [&](const char* n) { tables = n; })) != SQLITE_OK)
-    return fail(rc, "reading");
+  int rc = run(db, "SELECT count(*) FROM sqlite_schema", [&](const char* n) { tables = n; });
+  if (rc != SQLITE_OK) return fail(rc, "reading");
+  hasTables = tables != "0";
   std::string check;
   int checkLines = 0;
   rc = run(db, "PRAGMA quick_check", [&](const char* line) {
@@ -238,23 +196,188 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
     if (check.size() > 160) check = check.substr(0, 160) + "...";
     reason = "integrity check: " + check + (checkLines > 1 ? " (and more)" : "");
     badFile = true;
-    return nullptr;
+    return false;
   }
-
-  // Nothing is written before the file is known to be ours. A database of
-  // some other shape at our path is as useless to us as a damaged one, and
-  // moving it aside keeps it for whoever owns it.
-  constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
-  sqlite3_stmt* select = nullptr;
-  if (tables != "0") {
+  // A database of some other shape at our path is as useless to us as a
+  // damaged one, and moving it aside keeps it for whoever owns it. Ours has
+  // tables and their indexes only: a trigger or a view would change what the
+  // store's statements do.
+  std::string others;
+  rc = run(db, "SELECT count(*) FROM sqlite_schema WHERE type NOT IN ('table', 'index')",
+           [&](const char* n) { others = n; });
+  if (rc != SQLITE_OK) return fail(rc, "reading");
+  if (others != "0") {
+    reason = "not a preference file: it has triggers or views";
+    badFile = true;
+    return false;
+  }
+  if (hasTables) {
+    sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
     sqlite3_finalize(select);
-    select = nullptr;
     if (rc != SQLITE_OK) {
       fail(rc, "not a preference file");
       badFile = badFile || (rc & 0xff) == SQLITE_ERROR;
-      return nullptr;
+      return false;
     }
+  }
+  return true;
+}
+
+// Every row of the table; a row of a type this build does not know reads as absent.
+int loadRows(sqlite3* db, std::vector<PrefEntry>& loaded) {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  PrefEntry entry;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW)
+    if (readRow(select, entry)) loaded.push_back(entry);
+  sqlite3_finalize(select);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A path as a "file:" address, every byte but the plainest percent-encoded.
+std::string fileUri(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::string path = std::filesystem::absolute(file, ec).string();
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.') {
+      uri += char(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri;
+}
+
+// Reads the values of a file the store will not write. When the file has
+// no log beside it, SQLite is told it cannot change ("immutable"): then it
+// takes no lock and makes no index file, so it reads even in a folder that
+// cannot be written. A log (the game was killed) is read too when SQLite
+// can; otherwise the file alone holds an older, whole state.
+bool readOnlyValues(const std::filesystem::path& file, std::vector<PrefEntry>& loaded, std::string& reason) {
+  std::error_code ec;
+  const bool hasLog = std::filesystem::file_size(file.string() + "-wal", ec) > 0 && !ec;
+  std::vector<const char*> modes = {"?immutable=1"};
+  if (hasLog) modes.insert(modes.begin(), "?mode=ro");
+  for (const char* mode : modes) {
+    loaded.clear();
+    reason.clear();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2((fileUri(file) + mode).c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool hasTables = false;
+    bool badFile = false;
+    if (rc == SQLITE_OK) harden(db);
+    if (rc != SQLITE_OK) {
+      reason = "opening: " + describe(db, rc);
+    } else if (verify(db, hasTables, reason, badFile) && hasTables) {
+      if ((rc = loadRows(db, loaded)) != SQLITE_OK) reason = "loading: " + describe(db, rc);
+    }
+    sqlite3_close(db);
+    if (reason.empty()) return true;
+    // A damaged file stays damaged without its log.
+    if (badFile) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& file, const PrefStoreDef& def, Log& log,
+                                                 std::vector<PrefEntry>& loaded) {
+  const std::string name = file.string();
+  const std::filesystem::path folder = file.parent_path();
+  std::error_code ec;
+  if (!def.readOnly) std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    log.error("preferences: cannot create the folder " + folder.string() + " (" + ec.message() + ")" + kMemoryOnly);
+    return nullptr;
+  }
+
+  // A store that cannot write its file still starts with the progress in it.
+  auto readOnly = [&](const std::string& why) -> std::unique_ptr<PrefDatabase> {
+    std::string reason;
+    if (!exists(name)) {
+      log.error("preferences: there is no " + name + " to read (" + why + ")" + kMemoryOnly);
+    } else if (!readOnlyValues(file, loaded, reason)) {
+      log.error("preferences: cannot read " + name + " (" + reason + "; " + why + ")" + kMemoryOnly);
+    } else {
+      log.error("preferences: read " + name + " but cannot write it (" + why +
+                "); changes are kept only until the game quits");
+    }
+    return nullptr;
+  };
+  if (def.readOnly) return readOnly("opened read-only");
+  if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+    return readOnly("the folder " + folder.string() + " is not writable: " + std::strerror(errno));
+
+  std::string reason = "not a database";
+  Failure failure = lacksDatabaseHeader(file) ? Failure::File : Failure::Machine;
+  if (failure != Failure::File)
+    if (auto db = attempt(file, def, log, loaded, reason, failure)) return db;
+  if (failure == Failure::ReadOnly) return readOnly("the file is read-only");
+  if (failure != Failure::File) {
+    log.error("preferences: cannot use " + name + " (" + reason + ")" + kMemoryOnly);
+    return nullptr;
+  }
+
+  std::string moveError;
+  const std::string aside = moveAside(file, moveError);
+  if (aside.empty()) {
+    log.error("preferences: " + name + " is damaged (" + reason + ") and cannot be moved aside (" + moveError + ")" +
+              kMemoryOnly);
+    return nullptr;
+  }
+  std::string freshReason;
+  auto db = attempt(file, def, log, loaded, freshReason, failure);
+  if (!db) {
+    log.error("preferences: " + name + " was damaged (" + reason + "); moved it to " + aside +
+              " but cannot start a new one (" + freshReason + ")" + kMemoryOnly);
+    return nullptr;
+  }
+  log.error("preferences: " + name + " was damaged (" + reason + "); moved it to " + aside +
+            " and started with empty preferences");
+  return db;
+}
+
+std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path& file, const PrefStoreDef& def,
+                                                    Log& log, std::vector<PrefEntry>& loaded, std::string& reason,
+                                                    Failure& failure) {
+  loaded.clear();
+  std::unique_ptr<PrefDatabase> self(new PrefDatabase);
+  auto fail = [&](int rc, const char* what) {
+    reason = std::string(what) + ": " + describe(self->db_, rc);
+    failure = blamesFile(rc) ? Failure::File : Failure::Machine;
+    return nullptr;
+  };
+
+  int rc = sqlite3_open_v2(file.c_str(), &self->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "opening");
+  sqlite3* db = self->db_;
+  harden(db);
+  // SQLite opens a file it may not write read-only without a word; saves
+  // would then fail one by one.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    failure = Failure::ReadOnly;
+    return nullptr;
+  }
+  // Until the file has passed its checks, closing must not write into it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_wal_autocheckpoint(db, 0);
+  self->saveWait_ = std::chrono::milliseconds(def.saveWaitMs);
+  sqlite3_busy_handler(db, &PrefDatabase::onBusy, self.get());
+
+  // Nothing is written before the file is known to be ours.
+  bool hasTables = false;
+  bool badFile = false;
+  if (!verify(db, hasTables, reason, badFile)) {
+    failure = badFile ? Failure::File : Failure::Machine;
+    return nullptr;
   }
 
   std::string mode;
@@ -272,16 +395,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
   if (rc == SQLITE_OK)
     rc = run(db, "CREATE TABLE IF NOT EXISTS log_restarts(id INTEGER PRIMARY KEY, count INTEGER NOT NULL)");
   if (rc != SQLITE_OK) return fail(rc, "creating the tables");
-
-  if ((rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr)) != SQLITE_OK) return fail(rc, "loading");
-  PrefEntry entry;
-  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    // A row of a type this build does not know reads as absent.
-    if (readRow(select, entry)) loaded.push_back(entry);
-  }
-  sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return fail(rc, "loading");
-
+  if ((rc = loadRows(db, loaded)) != SQLITE_OK) return fail(rc, "loading");
   if ((rc = prepare(db, "BEGIN IMMEDIATE", &self->begin_)) != SQLITE_OK ||
       (rc = prepare(db, "COMMIT", &self->commit_)) != SQLITE_OK ||
       (rc = prepare(db, "ROLLBACK", &self->rollback_)) != SQLITE_OK ||
@@ -291,6 +405,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
 
   sqlite3* background = nullptr;
   rc = sqlite3_open_v2(file.c_str(), &background, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) harden(background);
   // A connection that has read nothing does not know the file is in WAL mode
   // yet, and its checkpoints would quietly do nothing.
   if (rc == SQLITE_OK) rc = run(background, "SELECT count(*) FROM sqlite_schema");

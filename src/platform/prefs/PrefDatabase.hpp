@@ -29,7 +29,8 @@ class PrefDatabase {
  public:
   /// Opens or creates the file and fills `loaded` with its values. A bad file
   /// is moved aside and a new one started; null when the store has to stay in
-  /// memory. Logs at most one line for either.
+  /// memory, with the values of a file it can read but not write in `loaded`.
+  /// Logs at most one line for any of these.
   static std::unique_ptr<PrefDatabase> open(const std::filesystem::path& file, const PrefStoreDef& def, Log& log,
                                             std::vector<PrefEntry>& loaded);
   ~PrefDatabase();
@@ -47,10 +48,13 @@ class PrefDatabase {
 
  private:
   PrefDatabase() = default;
-  // One try at opening the file: null with the reason, and whether the file's
-  // own bytes are to blame, when it fails.
+  // Why a try at opening failed: the machine (no permission, locked, disk
+  // full), the file's own bytes, or a file that can be read but not written.
+  enum class Failure { Machine, File, ReadOnly };
+  // One try at opening the file for writing: null with the reason and the
+  // failure when it fails.
   static std::unique_ptr<PrefDatabase> attempt(const std::filesystem::path& file, const PrefStoreDef& def, Log& log,
-                                               std::vector<PrefEntry>& loaded, std::string& reason, bool& badFile);
+                                               std::vector<PrefEntry>& loaded, std::string& reason, Failure& failure);
   static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
   static int onBusy(void* self, int attempt);
 

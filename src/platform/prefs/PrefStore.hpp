@@ -41,6 +41,9 @@ struct PrefStoreDef {
   std::filesystem::path dir;
   /// Keep everything in memory on purpose (tests): no file, nothing logged.
   bool memoryOnly = false;
+  /// Read the file but never write to it, as with a file or folder that is
+  /// not writable: changes stay in memory (a second copy of the game, tests).
+  bool readOnly = false;
   /// The background thread checkpoints once the write-ahead log holds this
   /// many pages (4 KiB each; one save of a short value adds about one)...
   int checkpointPages = 64;
@@ -62,7 +65,9 @@ struct PrefStoreDef {
 /// A bad file (not a database, corrupt, or not a preference file) is moved
 /// aside as prefs.sqlite.corrupt-<UTC time> with its -wal and -shm files and
 /// the store starts empty; a folder or file that cannot be used leaves the
-/// store in memory only. Either is logged in one line; nothing throws.
+/// store in memory only. A file or folder that is not writable is read, and
+/// the store keeps its changes in memory. Each is logged in one line; nothing
+/// throws.
 class PrefStore {
  public:
   PrefStore(const PrefStoreDef& def, Log& log);
@@ -106,7 +111,7 @@ class PrefStore {
   /// Every key with its current value (saved or not), sorted by key.
   std::vector<PrefEntry> entries() const;
 
-  /// False when the store works in memory only.
+  /// False when the store works in memory only (read-only included).
   bool persistent() const { return db_ != nullptr; }
   /// The preference file (<dir>/prefs.sqlite), even when it could not be used.
   const std::filesystem::path& file() const { return file_; }

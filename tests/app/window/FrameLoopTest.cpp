@@ -68,7 +68,6 @@ class FrameLoopRun : public ::testing::Test {
     {
       auto probe = Window::create({.width = 64, .height = 64, .vsync = false, .hidden = true}, &reason);
       if (!probe) GTEST_SKIP() << "no GL context to draw with: " << reason;
-      test::keepGlDriverLoaded();
     }
     static const bool registered = (TypeRegistry::instance().add<ScriptProbe>("ScriptProbe"), true);
     (void)registered;

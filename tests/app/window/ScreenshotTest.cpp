@@ -61,7 +61,6 @@ class Screenshot : public ::testing::Test {
     {
       auto probe = Window::create({.width = 64, .height = 64, .vsync = false, .hidden = true}, &reason);
       if (!probe) GTEST_SKIP() << "no GL context to draw with: " << reason;
-      test::keepGlDriverLoaded();
     }
     dir = fs::temp_directory_path() / ("vl_screenshot_" + std::to_string(::getpid()));
     fs::create_directories(dir);

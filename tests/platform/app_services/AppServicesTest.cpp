@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/app_services/AppServices.hpp"
@@ -52,6 +56,8 @@ class OpenUrlTest : public ::testing::Test {
   AppServices app;
 };
 
+constexpr std::chrono::seconds kGenerous{60};
+
 TEST_F(OpenUrlTest, WebAddressesReachTheOpenerAsOneInertArgument) {
   const std::string pwned = (dir / "pwned").string();
   const std::string urls[] = {
@@ -64,10 +70,14 @@ TEST_F(OpenUrlTest, WebAddressesReachTheOpenerAsOneInertArgument) {
       "https://example.com/'\"quoted\"'|touch${IFS}" + pwned,
       "https://example.com/a%20b%3Bc",
       "http://user@[::1]:8000/",
+      "https://www.example-site.co.uk:1",
+      "https://192.168.0.1:65535/page",
+      "http://[::ffff:192.0.2.1]/",
+      "https://example.com?q=a:b@c",
   };
   for (const std::string& url : urls) {
     EXPECT_TRUE(app.openUrl(url, log)) << url;
-    app.waitForOpeners();
+    EXPECT_TRUE(app.waitForOpeners(kGenerous));
     EXPECT_EQ(recordedArgs(), (std::vector<std::string>{"1", url}));
     EXPECT_FALSE(fs::exists(pwned)) << url;
     fs::remove(args);
@@ -75,35 +85,83 @@ TEST_F(OpenUrlTest, WebAddressesReachTheOpenerAsOneInertArgument) {
   EXPECT_EQ(app.runningOpeners(), 0u);
 }
 
-TEST_F(OpenUrlTest, EverythingElseIsRefusedAndNothingRuns) {
-  const std::string urls[] = {
-      "javascript:alert(1)",
-      "file:///etc/passwd",
-      "ftp://example.com/",
-      "",
-      "-h",
-      "--version",
-      "mailto:someone@example.com",
-      "https://example.com/a b",
-      "https://example.com/\n",
-      "https://exa\tmple.com/",
-      "http:///path",
-      "http:example.com",
-      "https://:80/",
-      "https://example.com:8x/",
-      "https://exa$mple.com/",
-      "http://" + std::string(3000, 'a') + ".com/",
+TEST_F(OpenUrlTest, EverythingElseIsRefusedWithTheReasonAndNothingRuns) {
+  const std::string scheme = "only http and https addresses are opened";
+  const std::string badHost = "its host is not valid (letters, digits, dots and hyphens, or a bracketed address)";
+  const std::string badPort = "its port is not a number from 1 to 65535";
+  const std::string unprintable = "it contains a space, a control character or a byte outside ASCII";
+  const struct {
+    std::string url;
+    std::string why;
+  } cases[] = {
+      {"javascript:alert(1)", scheme},
+      {"file:///etc/passwd", scheme},
+      {"ftp://example.com/", scheme},
+      {"mailto:someone@example.com", scheme},
+      {"-h", scheme},
+      {"--version", scheme},
+      {"", "it is empty"},
+      {"http://" + std::string(3000, 'a') + ".com/", "it is longer than 2048 bytes"},
+      {"https://example.com/a b", unprintable},
+      {"https://example.com/\n", unprintable},
+      {"https://exa\tmple.com/", unprintable},
+      {"https://ex\xc3\xa4mple.com/", unprintable},
+      {"http:///path", "it has no host"},
+      {"http:example.com", "it has no host"},
+      {"https://:80/", "it has no host"},
+      {"https://exa$mple.com/", badHost},
+      {"https://exa_mple.com/", badHost},
+      {"https://example.com%2eevil/", badHost},
+      {"https://[12]/", badHost},
+      {"https://[::1/", badHost},
+      {"https://[::1]x/", badHost},
+      {"https://[::g]/", badHost},
+      {"https://evil.example\\@good.example/", "it contains a backslash"},
+      {"https://example.com/a\\b", "it contains a backslash"},
+      {"https://example.com:8x/", badPort},
+      {"https://example.com:/", badPort},
+      {"https://example.com:0/", badPort},
+      {"https://example.com:65536/", badPort},
+      {"https://example.com:000443/", badPort},
+      {"https://example.com:99999999999999999999/", badPort},
+      {"https://[::1]:/", badPort},
+      {"https://[::1]:70000/", badPort},
   };
-  for (const std::string& url : urls) {
+  for (const auto& c : cases) {
     std::size_t before = log.lines().size();
-    EXPECT_FALSE(app.openUrl(url, log)) << url;
-    ASSERT_EQ(log.lines().size(), before + 1) << url;
-    EXPECT_EQ(log.lines().back().level, LogLevel::Error);
-    EXPECT_EQ(log.lines().back().text.rfind("openUrl: refused \"", 0), 0u) << log.lines().back().text;
+    EXPECT_FALSE(app.openUrl(c.url, log)) << c.url;
+    ASSERT_EQ(log.lines().size(), before + 1) << c.url;
+    const LogLine& line = log.lines().back();
+    EXPECT_EQ(line.level, LogLevel::Error);
+    EXPECT_TRUE(line.text.starts_with("openUrl: refused \"")) << line.text;
+    EXPECT_TRUE(line.text.ends_with("\": " + c.why)) << line.text;
   }
-  app.waitForOpeners();
+  EXPECT_TRUE(app.waitForOpeners(kGenerous));
   EXPECT_FALSE(fs::exists(args));
   EXPECT_TRUE(log.contains("openUrl: refused \"javascript:alert(1)\": only http and https addresses are opened"));
+}
+
+// A browser that keeps its launcher in the foreground: the opener runs until
+// it is told to stop.
+TEST_F(OpenUrlTest, AnOpenerThatKeepsRunningDoesNotHoldUpTheEnd) {
+  const fs::path fifo = dir / "stop";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path pidFile = dir / "pid";
+  std::ofstream(dir / "slow-open") << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nread line < '"
+                                   << fifo.string() << "'\n";
+  fs::permissions(dir / "slow-open", fs::perms::owner_all);
+  {
+    AppServices slow({.opener = "slow-open"});
+    ASSERT_TRUE(slow.openUrl("https://example.com/", log));
+    EXPECT_FALSE(slow.waitForOpeners(std::chrono::milliseconds(20)));
+    EXPECT_EQ(slow.runningOpeners(), 1u);
+  }  // returns with the opener still running
+  // It runs on by itself; let it end.
+  for (int i = 0; i < 6000 && !fs::exists(pidFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  int fd = ::open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "\n", 1), 1);
+  ::close(fd);
 }
 
 TEST_F(OpenUrlTest, MissingOpenerIsAnError) {

@@ -43,13 +43,18 @@ TEST(InputScriptParse, ReadsTheExampleScript) {
   EXPECT_EQ(missing.error.rfind(VL_TEST_DATA "/no-such.input: cannot read the input script", 0), 0u) << missing.error;
 }
 
-TEST(InputScriptParse, CommentsBlankLinesAndWindowsLineEnds) {
-  InputScriptParse r = parseInputScript("  # nothing yet\r\n\r\n\tpress \"Jump\" at 3 # now\r\n", "a.input");
-  ASSERT_TRUE(r.script) << r.error;
-  ASSERT_EQ(r.script->inputs.size(), 1u);
-  EXPECT_EQ(r.script->inputs[0].name, "Jump");
-  EXPECT_EQ(r.script->inputs[0].line, 3);
-  EXPECT_TRUE(parseInputScript("", "empty.input").script);
+TEST(InputScriptParse, CommentsBlankLinesWindowsLineEndsAndAByteOrderMark) {
+  for (const std::string start : {"", "\xEF\xBB\xBF"}) {
+    InputScriptParse r = parseInputScript(start + "  # nothing yet\r\n\r\n\tpress \"Jump\" at 3 # now\r\n", "a.input");
+    ASSERT_TRUE(r.script) << r.error;
+    ASSERT_EQ(r.script->inputs.size(), 1u);
+    EXPECT_EQ(r.script->inputs[0].name, "Jump");
+    EXPECT_EQ(r.script->inputs[0].line, 3);
+    EXPECT_TRUE(parseInputScript(start, "empty.input").script);
+    EXPECT_TRUE(parseInputScript(start + "press Jump at 1", "a.input").script);
+  }
+  // Only the file's start may carry the mark.
+  EXPECT_FALSE(parseInputScript("press Jump at 1\n\xEF\xBB\xBFpress Jump at 2\n", "a.input").script);
 }
 
 TEST(InputScriptParse, EachBadLineGetsItsMessage) {

@@ -43,7 +43,6 @@ class WindowTest : public ::testing::Test {
     window = Window::create(
         {.width = 320, .height = 180, .vsync = false, .hidden = true, .mouseAsTouch = true, .log = &log}, &error);
     if (!window) GTEST_SKIP() << "no window can be opened here: " << error;
-    test::keepGlDriverLoaded();
   }
   Log log;
   std::unique_ptr<Window> window;
