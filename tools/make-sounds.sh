@@ -73,21 +73,25 @@ synth "$work/pink.wav" 1 6 pinknoise
 
 # ---------------------------------------------------------------- footsteps
 # A short filtered noise burst over a low thud; each variant takes its noise
-# from another part of the strip and sits a little higher or lower.
+# from another part of the strip and sits a little higher or lower. The clip
+# lasts one step at its gait's speed (the burst, then silence): the player
+# plays footsteps back to back, so the clip's length is the rhythm. Walking
+# at 6 units a second takes a step of about 2.3 units, 0.38 s; running at 9,
+# 0.3 s; crouching at 3, 0.45 s.
 step() {
-  local out="$1" offset="$2" length="$3" lowpass="$4" thud="$5" level="$6"
+  local out="$1" offset="$2" length="$3" lowpass="$4" thud="$5" level="$6" period="$7"
   fx "$work/brown.wav" "$work/step_noise.wav" trim "$offset" "$length" \
     highpass 70 lowpass "$lowpass" fade q 0.003 "$length" "$(awk "BEGIN { print $length * 0.8 }")"
   synth "$work/step_thud.wav" 1 "$length" sine "$thud:$((thud / 2))" -- \
     fade q 0.002 "$length" "$(awk "BEGIN { print $length * 0.9 }")"
   mix "$work/step.wav" -v 0.6 "$work/step_noise.wav" -v 0.3 "$work/step_thud.wav"
-  fx "$work/step.wav" "$out" gain -n "$level"
+  fx "$work/step.wav" "$out" gain -n "$level" pad 0 "$(awk "BEGIN { print $period - $length }")"
 }
 
 for i in 1 2 3 4 5; do
-  step "$sounds/walk_$i.wav" "0.$((i * 17))" 0.16 $((650 + i * 70)) $((90 + i * 6)) -6
-  step "$sounds/crouch_$i.wav" "1.$((i * 13))" 0.12 $((380 + i * 40)) $((80 + i * 5)) -14
-  step "$sounds/run_$i.wav" "2.$((i * 11))" 0.11 $((1200 + i * 110)) $((110 + i * 8)) -4
+  step "$sounds/walk_$i.wav" "0.$((i * 17))" 0.16 $((650 + i * 70)) $((90 + i * 6)) -6 0.38
+  step "$sounds/crouch_$i.wav" "1.$((i * 13))" 0.12 $((380 + i * 40)) $((80 + i * 5)) -14 0.45
+  step "$sounds/run_$i.wav" "2.$((i * 11))" 0.11 $((1200 + i * 110)) $((110 + i * 8)) -4 0.3
 done
 
 # ---------------------------------------------------------------- jumps

@@ -10,12 +10,15 @@
 #include "WindowRunner.hpp"
 #include "hazards/HazardComponents.hpp"
 #include "levelflow/LevelFlowComponents.hpp"
+#include "menus/MenuComponents.hpp"
 #include "platform/animation/AnimationComponents.hpp"
 #include "platform/audio/AudioComponents.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/mesh/MeshAsset.hpp"
 #include "platform/navigation/NavigationComponents.hpp"
+#include "platform/packages/LanguageSet.hpp"
+#include "platform/packages/Localization.hpp"
 #include "platform/packages/PackageComponents.hpp"
 #include "platform/physics2d/Physics2DComponents.hpp"
 #include "platform/physics3d/Physics3DComponents.hpp"
@@ -25,6 +28,7 @@
 #include "platform/scenes/SceneList.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "player/PlayerComponents.hpp"
+#include "prototype2d/Prototype2DComponents.hpp"
 #include "settings/SettingsComponents.hpp"
 
 namespace vl {
@@ -60,7 +64,9 @@ void registerAllComponents() {
     registerPlayerComponents();
     registerLevelFlowComponents();
     registerHazardComponents();
+    registerMenuComponents();
     registerSettingsComponents();
+    registerPrototype2DComponents();
     registerPeerWorldComponents();
     registerPhysicsDemoComponents();
     return true;
@@ -74,6 +80,7 @@ void registerAllAssets(Assets& assets) {
   registerMeshAssets(assets);
   registerRenderAssets(assets);
   registerLevelFlowAssets(assets);
+  registerPackageAssets(assets);
 }
 
 int run(const Options& options, const char* argv0) {
@@ -104,6 +111,8 @@ int run(const Options& options, const char* argv0) {
       auto more = validateAll(list.list, engine.assets());
       errors.insert(errors.end(), more.begin(), more.end());
     }
+    auto languages = checkLanguages(engine.assets(), Localization::kLanguagesFile);
+    errors.insert(errors.end(), languages.begin(), languages.end());
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     // Levels that load but play badly: warnings, which leave the exit code alone.
     if (list)

@@ -15,6 +15,7 @@
 #include "levelflow/NoticeController.hpp"
 #include "levelflow/PauseController.hpp"
 #include "platform/app_services/AppServices.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -205,6 +206,44 @@ TEST(Lvl001test1Interface, FallingOffTheWorldEndsInTheKillFloorAndARespawn) {
   l.w.frames(75);
   EXPECT_TRUE(health->isLiveActive);
   EXPECT_LT(glm::distance(player->position(), start), 0.2f) << "back at the start";
+}
+
+TEST(Lvl001test1Interface, TheLevelHasItsSoundtrackItsMomentsSoundAndStepsKeepAWalkingRhythm) {
+  Level l(false);
+  auto clipOf = [](const AudioSource* s) { return s && s->clip ? s->clip->name() : std::string(); };
+  const AudioSource* music = l.at("/Music")->getComponent<AudioSource>();
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_NE(clipOf(music).find("soundtrack_"), std::string::npos) << clipOf(music);
+  EXPECT_EQ(l.w.scene->findComponent<PauseController>()->MusicSinX.get(), music);
+
+  auto* notices = l.w.scene->findComponent<NoticeController>();
+  notices->startRoutine("PlayCheckpointAnimation");
+  l.w.frames(1);
+  const AudioSource* checkpoint = l.at("/Notices/Notice_CheckpointCanvas")->getComponent<AudioSource>();
+  EXPECT_TRUE(checkpoint->isPlaying());
+  EXPECT_EQ(clipOf(checkpoint), "checkpoint");
+  notices->PlayNotice_Death();
+  l.w.frames(1);
+  EXPECT_EQ(clipOf(l.at("/Notices/Notice_DeathCanvas")->getComponent<AudioSource>()), "death");
+  EXPECT_TRUE(l.at("/Notices/Notice_DeathCanvas")->getComponent<AudioSource>()->isPlaying());
+  EXPECT_EQ(clipOf(l.at("/Notices/Notice_LevelEndCanvas")->getComponent<AudioSource>()), "level_complete");
+  notices->startRoutine("PlayNotice_Respawn");
+
+  // Two seconds of walking at 6 units a second: a step every 0.38 s or so,
+  // not six a second.
+  const AudioSource* steps = l.w.scene->findWithTag("Player")->getComponent<AudioSource>();
+  const InputName forward = l.w.input().name("Vertical");
+  l.w.dt = 0.02;
+  int started = 0;
+  for (int f = 0; f < 100; ++f) {
+    const bool idle = !steps->isPlaying();
+    l.w.beginInput();
+    l.w.input().setPlatformAxis(forward, 1);
+    l.w.step();
+    started += idle && steps->isPlaying() && clipOf(steps).find("walk_") != std::string::npos;
+  }
+  EXPECT_GE(started, 4);
+  EXPECT_LE(started, 6);
 }
 
 }  // namespace

@@ -146,7 +146,9 @@ SceneView RenderSystem::view() {
                       .rotation = pose.rotation,
                       .fieldOfView = v.camera->fieldOfView,
                       .nearPlane = v.camera->nearClipPlane,
-                      .farPlane = v.camera->farClipPlane};
+                      .farPlane = v.camera->farClipPlane,
+                      .orthographic = v.camera->orthographic,
+                      .orthographicSize = v.camera->orthographicSize};
     if (auto* d = o.getComponent<DownsamplingEffect>(); d && d->enabled()) v.downsampling = true;
     if (auto* p = o.getComponent<PostProcessingEffect>(); p && p->enabled()) {
       v.postProcessing = true;
