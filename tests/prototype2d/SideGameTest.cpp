@@ -9,6 +9,8 @@
 
 #include "GameWorld.hpp"
 #include "hazards/SpawnMega.hpp"
+#include "platform/input/InputScript.hpp"
+#include "platform/input/InputScriptPlayer.hpp"
 #include "platform/physics2d/BoxCollider2D.hpp"
 #include "platform/physics2d/Rigidbody2D.hpp"
 #include "platform/ui/UiText.hpp"
@@ -258,6 +260,45 @@ TEST(SideGame, GameOverReloadsTheFirstSceneOfTheListAfterFiveSeconds) {
   w.frames(1);
   EXPECT_EQ(PlayerScript::Health, 100.f);
   EXPECT_EQ(scoreManager::Score, 0);
+  EXPECT_FALSE(SpawnMega::isDead);
+}
+
+// The committed demo plays a round at 60 frames a second: it slides and
+// jumps, is hit four times, the game ends, and five seconds later the scene
+// list's first scene loads.
+TEST(SideGame, TheDemoScriptPlaysARoundToGameOverAndTheReload) {
+  GameWorld w;
+  w.dt = 1.0 / 60.0;
+  ASSERT_TRUE(w.load("Prototype2D"));
+  InputScriptParse parse = loadInputScript(std::string(VL_TEST_ASSETS) + "/input/Prototype2D-demo.input");
+  ASSERT_TRUE(parse.script) << parse.error;
+  InputScriptPlayer demo(std::move(*parse.script), w.input());
+  const std::string first = w.engine.scenes().names().at(0);
+  int overAt = -1, reloadAt = -1, jumps = 0;
+  float lowestX = 0, highestX = 0;
+  for (int f = 0; f < 1500 && reloadAt < 0; ++f) {
+    w.beginInput();
+    demo.apply(w.time().frameCount());
+    auto* player = w.scene->findWithTag("Player");
+    bool couldJump = player && player->getComponent<PlayerScript>()->canJump();
+    w.step();
+    if (w.scene->name() != "Prototype2D") {
+      reloadAt = f;
+      break;
+    }
+    if (couldJump && !player->getComponent<PlayerScript>()->canJump()) ++jumps;
+    lowestX = std::min(lowestX, player->position().x);
+    highestX = std::max(highestX, player->position().x);
+    if (overAt < 0 && PlayerScript::Health <= 0.f) overAt = f;
+  }
+  ASSERT_GE(overAt, 0) << "the health never ran out";
+  EXPECT_GT(jumps, 1);
+  EXPECT_LT(lowestX, -2.f);
+  EXPECT_GT(highestX, 2.f);
+  EXPECT_GT(scoreManager::Score, 0);
+  ASSERT_GE(reloadAt, 0) << "no reload";
+  EXPECT_NEAR(reloadAt - overAt, 300, 1);
+  EXPECT_EQ(w.scene->name(), first);
   EXPECT_FALSE(SpawnMega::isDead);
 }
 
