@@ -10,6 +10,10 @@ layout(location = 3) in mat4 aWorld;
 uniform mat4 uViewProjection;
 // xy: tiling, zw: offset.
 uniform vec4 uUvTransform;
+// 1 for the built-in box and plane: texture coordinates in world units along
+// each face (tiling is then repeats per unit), so a stretched box keeps the
+// texture's size instead of stretching it.
+uniform float uWorldUv;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -20,6 +24,14 @@ void main() {
   vWorldPosition = world.xyz;
   // The inverse transpose keeps normals square to surfaces that were stretched.
   vNormal = transpose(inverse(mat3(aWorld))) * aNormal;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vec2 faceSize = vec2(1.0);
+  if (uWorldUv > 0.5) {
+    // The faces' u and v run along these object axes (the box's layout):
+    // x faces z and y, y faces x and z, z faces x and y.
+    vec3 size = vec3(length(aWorld[0].xyz), length(aWorld[1].xyz), length(aWorld[2].xyz));
+    vec3 n = abs(aNormal);
+    faceSize = n.x > 0.5 ? size.zy : n.y > 0.5 ? size.xz : size.xy;
+  }
+  vUv = aUv * faceSize * uUvTransform.xy + uUvTransform.zw;
   gl_Position = uViewProjection * world;
 }

@@ -9,6 +9,7 @@
 #include "platform/physics3d/Collider.hpp"
 #include "platform/physics3d/PhysicsSystem.hpp"
 #include "platform/physics3d/Rigidbody.hpp"
+#include "platform/render/MeshRenderer.hpp"
 
 namespace vl {
 
@@ -48,10 +49,16 @@ class PeerEntryCounter : public Component {
   static void reflect(TypeBuilder<PeerEntryCounter>& t) { t.state("entries", &PeerEntryCounter::entries); }
 };
 
-Object* box(Scene& s, const std::string& name, Vec3 pos, Vec3 size) {
+// A box of that size, drawn plain in a colour so the window shows the workload.
+Object* box(Scene& s, const std::string& name, Vec3 pos, Vec3 size, Color color) {
+  // Built, so the renderer wakes with its colour and shares one material
+  // with its kind: the boxes still batch.
+  s.beginBuild();
   Object* o = s.createObject(name);
   o->setPosition(pos);
   o->setLocalScale(size);
+  o->addComponent<MeshRenderer>()->color = color;
+  s.endBuild({o});
   return o;
 }
 
@@ -72,7 +79,7 @@ void PeerWorld::awake() {
   PhysicsSystem::allowSleeping = true;
   PhysicsSystem::defaultGravity = {0, -9.81f, 0};
 
-  box(s, "Floor", {0, -0.5f, 0}, {120, 1, 120})->addComponent<BoxCollider>();
+  box(s, "Floor", {0, -0.5f, 0}, {120, 1, 120}, {0.55f, 0.58f, 0.5f, 1.f})->addComponent<BoxCollider>();
 
   Random fallback(1);
   Random& random = s.engine() ? s.engine()->random() : fallback;
@@ -80,7 +87,7 @@ void PeerWorld::awake() {
   for (int i = 0; i < n; ++i) {
     float r = std::sqrt(900.f + 2125.f * (float(i) + 0.5f) / float(n));
     float a = float(i) * 2.39996f;
-    Object* o = box(s, "Spinner", {r * std::cos(a), 0.6f, r * std::sin(a)}, {2, 0.5f, 0.3f});
+    Object* o = box(s, "Spinner", {r * std::cos(a), 0.6f, r * std::sin(a)}, {2, 0.5f, 0.3f}, {0.3f, 0.5f, 0.9f, 1.f});
     o->addComponent<PeerSpinner>()->speed = random.range(0.5f, 2.0f);
   }
 
@@ -90,7 +97,7 @@ void PeerWorld::awake() {
     int layer = i / (columns * columns), cell = i % (columns * columns);
     float x = (float(cell % columns) - float(columns - 1) / 2) * 1.6f;
     float z = (float(cell / columns) - float(columns - 1) / 2) * 1.6f;
-    Object* o = box(s, "Crate", {x, 3.f + 2.f * float(layer), z}, {1, 1, 1});
+    Object* o = box(s, "Crate", {x, 3.f + 2.f * float(layer), z}, {1, 1, 1}, {0.75f, 0.5f, 0.3f, 1.f});
     o->addComponent<BoxCollider>();
     o->addComponent<Rigidbody>();
   }
@@ -103,12 +110,17 @@ void PeerWorld::awake() {
   cc->radius = 0.4f;
   cc->height = 1.8f;
   runner->addComponent<PeerRunner>();
+  auto* look = runner->addComponent<MeshRenderer>();
+  look->shape = "capsule";
+  look->color = {0.9f, 0.85f, 0.2f, 1.f};
   s.endBuild({runner});
 
   const int k = std::max(volumes, 0);
   for (int i = 0; i < k; ++i) {
     float a = 6.2831853f * float(i) / float(std::max(k, 1));
-    Object* o = box(s, "Volume", {kCircleRadius * std::cos(a), 1, kCircleRadius * std::sin(a)}, {1, 2, 1});
+    Object* o = s.createObject("Volume");
+    o->setPosition({kCircleRadius * std::cos(a), 1, kCircleRadius * std::sin(a)});
+    o->setLocalScale({1, 2, 1});
     auto* c = o->addComponent<BoxCollider>();
     c->setTrigger(true);
     o->addComponent<PeerEntryCounter>();

@@ -28,6 +28,7 @@
 #include "platform/scenes/SceneList.hpp"
 #include "platform/ui/UiComponents.hpp"
 #include "player/PlayerComponents.hpp"
+#include "prototype2d/Prototype2DComponents.hpp"
 #include "settings/SettingsComponents.hpp"
 
 namespace vl {
@@ -65,6 +66,7 @@ void registerAllComponents() {
     registerHazardComponents();
     registerMenuComponents();
     registerSettingsComponents();
+    registerPrototype2DComponents();
     registerPeerWorldComponents();
     registerPhysicsDemoComponents();
     return true;

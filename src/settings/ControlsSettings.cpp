@@ -1,6 +1,7 @@
 #include "settings/ControlsSettings.hpp"
 
 #include "levelflow/PrefKeys.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/Slider.hpp"
 #include "player/Pure_FPP_Camera.hpp"
@@ -26,6 +27,11 @@ const ControlsSettings::Axis& ControlsSettings::axis(int i) const {
 }
 
 void ControlsSettings::start() {
+  // Placed from its template, the panel takes the player's look unless the
+  // scene gave it one; a menu has none, and the values are only stored.
+  if (!CameraPlayer)
+    if (Object* camera = scene().findWithTag("fppCamera"))
+      CameraPlayer = Ref<Pure_FPP_Camera>(camera->getComponent<Pure_FPP_Camera>());
   PrefStore& prefs = engine().prefs();
   SliderSensX_Current = prefs.getFloat(prefkey::SliderSensX);
   SliderSensX_Current != 0.f ? Load_SensX() : SetDefault_SensX();

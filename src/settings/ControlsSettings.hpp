@@ -16,8 +16,9 @@ class ControlsSettings : public Component {
   /// Horizontal and vertical sensitivity sliders; scene.
   Ref<Slider> sliderSensX;
   Ref<Slider> sliderSensY;
-  /// The player's look, which takes the values; scene. A menu has none: the
-  /// values are then only shown and stored.
+  /// The player's look, which takes the values; scene. Left empty, the one on
+  /// the object tagged "fppCamera" is taken; a menu has none, and the values
+  /// are then only shown and stored.
   Ref<Pure_FPP_Camera> CameraPlayer;
 
   /// A slider's change: the look takes the value at once, then it is stored.

@@ -1,6 +1,7 @@
 #include "settings/GraphycsSettings.hpp"
 
 #include "levelflow/PrefKeys.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/DownsamplingEffect.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
@@ -21,6 +22,15 @@ void setOn(const Ref<Toggle>& t, bool value) {
 }  // namespace
 
 void GraphycsSettings::awake() {
+  // A panel placed from its template does not know the level's camera: it
+  // takes the effects of the player's camera (or the main camera) unless the
+  // scene gave it others.
+  if (!downsampler || !postEffect) {
+    Object* camera = scene().findWithTag("fppCamera");
+    if (!camera) camera = scene().findWithTag("MainCamera");
+    if (camera && !downsampler) downsampler = Ref<DownsamplingEffect>(camera->getComponent<DownsamplingEffect>());
+    if (camera && !postEffect) postEffect = Ref<PostProcessingEffect>(camera->getComponent<PostProcessingEffect>());
+  }
   PrefStore& prefs = engine().prefs();
   ResolutionCurrent = prefs.getFloat(prefkey::Resolution);
   ResolutionCurrent != 0 ? LoadResolution() : SetResolutionDefault();

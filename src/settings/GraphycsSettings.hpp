@@ -28,9 +28,10 @@ class GraphycsSettings : public Component {
   /// Dynamic shadows off and on; scene.
   Ref<Toggle> toggleDynamicShadowsOFF;
   Ref<Toggle> toggleDynamicShadowsON;
-  /// The camera's render-resolution component; scene.
+  /// The camera's render-resolution component; scene. Left empty, the
+  /// player's camera's (tagged "fppCamera", else "MainCamera") is taken.
   Ref<DownsamplingEffect> downsampler;
-  /// The camera's post-processing component; scene.
+  /// The camera's post-processing component; scene. Left empty, as above.
   Ref<PostProcessingEffect> postEffect;
 
   /// Takes each setting from its toggles, then applies and stores it.

@@ -1,6 +1,7 @@
 #include "settings/SettingsComponents.hpp"
 
 #include "platform/core/Registry.hpp"
+#include "settings/ComfortSettings.hpp"
 #include "settings/ControlsSettings.hpp"
 #include "settings/GraphycsSettings.hpp"
 #include "settings/PrivacySettings.hpp"
@@ -15,6 +16,7 @@ void registerSettingsComponents() {
     r.add<SoundsSettings>("SoundsSettings");
     r.add<ControlsSettings>("ControlsSettings");
     r.add<PrivacySettings>("PrivacySettings");
+    r.add<ComfortSettings>("ComfortSettings");
     return true;
   }();
   (void)once;

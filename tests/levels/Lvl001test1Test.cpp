@@ -183,9 +183,11 @@ TEST(Lvl001test1, PauseMenuButtonsPauseOpenEachPanelAndResume) {
     std::string back;
   };
   const Panel panels[] = {
-      {"GraphicsButton", &pause->SettingsGraphycsCanvas, "/PauseMenu/SettingsGraphycsCanvas/BackButton"},
-      {"SoundsButton", &pause->SettingsSoundsCanvas, "/PauseMenu/SettingsSoundsCanvas/BackButton"},
-      {"ControlsButton", &pause->SettingsControlsCanvas, "/PauseMenu/SettingsControlsCanvas/BackButton"},
+      {"GraphicsButton", &pause->SettingsGraphycsCanvas,
+       "/PauseMenu/GraphicsSettings/SettingsGraphycsCanvas/BackButton"},
+      {"SoundsButton", &pause->SettingsSoundsCanvas, "/PauseMenu/SoundsSettings/SettingsSoundsCanvas/BackButton"},
+      {"ControlsButton", &pause->SettingsControlsCanvas,
+       "/PauseMenu/ControlsSettings/SettingsControlsCanvas/BackButton"},
       {"LanguageButton", &pause->SettingsLanguageCanvas, "/PauseMenu/SettingsLanguageCanvas/BackButton"},
   };
   click("/PauseMenu/PauseCanvas/SettingsButton");

@@ -3,6 +3,7 @@
 // degrees, applied about z, then x, then y, and read back in 0…360.
 
 #define GLM_FORCE_XYZW_ONLY
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -26,5 +27,7 @@ float angleBetween(Vec3 a, Vec3 b);
 Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0.f, 1.f, 0.f));
 /// Identity rotation.
 inline Quat identityQuat() { return Quat(1.f, 0.f, 0.f, 0.f); }
+/// No component is infinite or not a number.
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace vl

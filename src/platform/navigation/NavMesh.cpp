@@ -45,8 +45,6 @@ bool fail(Log* log, const std::string& message) {
   return false;
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 }  // namespace
 
 dtPolyRef NavMesh::Impl::locate(Vec3 p, Vec3* nearest) const {

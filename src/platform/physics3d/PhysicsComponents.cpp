@@ -215,7 +215,10 @@ void Rigidbody::onDisable() {
 Vec3 Rigidbody::velocity() const {
   return id_.valid() ? scene().system<PhysicsSystem>().world().velocity(id_) : Vec3(0);
 }
+// Game code works out forces and speeds from scene numbers; one that
+// overflowed to infinity is dropped rather than handed to the world.
 void Rigidbody::setVelocity(Vec3 v) {
+  if (!finite(v)) return;
   if (id_.valid()) scene().system<PhysicsSystem>().world().setVelocity(id_, v);
   velocity_ = v;
 }
@@ -223,9 +226,11 @@ Vec3 Rigidbody::angularVelocity() const {
   return id_.valid() ? scene().system<PhysicsSystem>().world().angularVelocity(id_) : Vec3(0);
 }
 void Rigidbody::setAngularVelocity(Vec3 v) {
+  if (!finite(v)) return;
   if (id_.valid()) scene().system<PhysicsSystem>().world().setAngularVelocity(id_, v);
 }
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
+  if (!finite(force)) return;
   if (id_.valid()) scene().system<PhysicsSystem>().world().addForce(id_, force, mode);
 }
 void Rigidbody::setKinematic(bool on) {
@@ -294,13 +299,13 @@ void CharacterController::followObject() {
   // on. Any change counts, however small: the capsule's own moves leave
   // exactly placed_ behind, so a slow platform is not lost to a threshold.
   Vec3 p = object().position();
-  if (p != placed_) mover_->setPosition(p);
+  if (p != placed_ && finite(p)) mover_->setPosition(p);
   placed_ = p;
   if (height != mover_->requestedHeight() && positive(height)) mover_->setHeight(height);
 }
 
 CollisionFlags CharacterController::move(Vec3 displacement) {
-  if (!mover_) return CollisionFlags::None;
+  if (!mover_ || !finite(displacement)) return CollisionFlags::None;
   // Platforms that code moved this frame are where they are now, not where
   // the last step left them: the capsule rides them without a frame's lag.
   // The sync also brings the capsule to its object.

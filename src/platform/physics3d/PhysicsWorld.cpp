@@ -14,8 +14,6 @@ namespace {
 constexpr float kMaxBoxMargin = 0.04f;
 constexpr float kMinSize = 1e-4f;
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 btTransform toBtTransform(const PhysicsPlacement& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 
 // Placements synced in from the scene graph every frame carry rounding noise;

@@ -13,6 +13,11 @@ class Camera : public Component {
   /// Near and far clipping distances, world units.
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
+  /// A flat, parallel view (2D scenes) instead of perspective; default off.
+  bool orthographic = false;
+  /// Half the height of the orthographic view, world units; the width
+  /// follows the window's aspect. Default 5.
+  float orthographicSize = 5;
 
   static void reflect(TypeBuilder<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView)
@@ -20,7 +25,10 @@ class Camera : public Component {
         .field("nearClipPlane", &Camera::nearClipPlane)
         .range(Range::above(0).orElse(0.01))
         .field("farClipPlane", &Camera::farClipPlane)
-        .range(Range::above(0).orElse(1000));
+        .range(Range::above(0).orElse(1000))
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .range(Range::above(0).orElse(5));
   }
 };
 

@@ -15,7 +15,12 @@ Mat4 projectionMatrix(const CameraDef& camera, float aspect) {
   float fov = glm::clamp(camera.fieldOfView, 1.f, 179.f);
   float nearPlane = std::max(camera.nearPlane, 1e-4f);
   float farPlane = std::max(camera.farPlane, nearPlane * 1.001f);
-  return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.f ? aspect : 1.f, nearPlane, farPlane);
+  float a = aspect > 0.f ? aspect : 1.f;
+  if (camera.orthographic) {
+    float h = std::max(camera.orthographicSize, 1e-4f);
+    return glm::orthoLH_NO(-h * a, h * a, -h, h, nearPlane, farPlane);
+  }
+  return glm::perspectiveLH_NO(glm::radians(fov), a, nearPlane, farPlane);
 }
 
 Vec3 cameraForward(const CameraDef& camera) { return glm::normalize(camera.rotation) * Vec3(0, 0, 1); }

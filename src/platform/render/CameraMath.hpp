@@ -18,11 +18,17 @@ struct CameraDef {
   float nearPlane = 0.3f;
   /// Far clip distance, metres.
   float farPlane = 1000.f;
+  /// Parallel projection (a flat 2D view) instead of perspective.
+  bool orthographic = false;
+  /// With `orthographic`: half the height of the picture, metres (its width
+  /// follows the aspect).
+  float orthographicSize = 5.f;
 };
 
 /// World to camera space (+X right, +Y up, +Z into the picture).
 Mat4 viewMatrix(const CameraDef& camera);
-/// Camera space to clip space for a picture of that width / height.
+/// Camera space to clip space for a picture of that width / height:
+/// perspective, or parallel when the camera is orthographic.
 Mat4 projectionMatrix(const CameraDef& camera, float aspect);
 /// Direction the camera looks along, world space.
 Vec3 cameraForward(const CameraDef& camera);

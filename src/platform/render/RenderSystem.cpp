@@ -146,14 +146,16 @@ SceneView RenderSystem::view() {
                       .rotation = pose.rotation,
                       .fieldOfView = v.camera->fieldOfView,
                       .nearPlane = v.camera->nearClipPlane,
-                      .farPlane = v.camera->farClipPlane};
+                      .farPlane = v.camera->farClipPlane,
+                      .orthographic = v.camera->orthographic,
+                      .orthographicSize = v.camera->orthographicSize};
     if (auto* d = o.getComponent<DownsamplingEffect>(); d && d->enabled()) v.downsampling = true;
     if (auto* p = o.getComponent<PostProcessingEffect>(); p && p->enabled()) {
       v.postProcessing = true;
       v.post = p->def();
     }
   } else {
-    v.frame.drawSky = false;
+    v.frame.camera = overviewCamera();
   }
   if (!lights_.empty()) v.frame.light = lights_.front()->def();
   if (!environments_.empty()) {
@@ -166,6 +168,31 @@ SceneView RenderSystem::view() {
     v.tintStrength = t.strength;
   }
   return v;
+}
+
+CameraDef RenderSystem::overviewCamera() const {
+  // A scene with no camera of its own (a demo) is seen from above and behind
+  // the middle of what it draws, far enough back to take it all in.
+  Vec3 lo(0.f), hi(0.f);
+  bool any = false;
+  for (const MeshRenderer* m : renderers_) {
+    const Mat4 w = m->object().localToWorld();
+    const Vec3 half = 0.5f * Vec3(glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2])));
+    const Vec3 p(w[3]);
+    lo = any ? glm::min(lo, p - half) : p - half;
+    hi = any ? glm::max(hi, p + half) : p + half;
+    any = true;
+  }
+  const Vec3 centre = (lo + hi) * 0.5f;
+  const float radius = std::max(glm::length(hi - lo) * 0.5f, 5.f);
+  constexpr float kFieldOfView = 60.f;
+  const float distance = radius / std::sin(glm::radians(kFieldOfView * 0.5f));
+  const Vec3 eye = centre + glm::normalize(Vec3(0.f, 0.6f, -1.f)) * distance;
+  return {.position = eye,
+          .rotation = lookRotation(centre - eye),
+          .fieldOfView = kFieldOfView,
+          .nearPlane = 0.3f,
+          .farPlane = std::max(1000.f, distance + radius * 2.f)};
 }
 
 void RenderSystem::forgetStaleCopies() {
@@ -234,7 +261,7 @@ void RenderSystem::lateFrame() {
     r->setRenderScale(1.f);
 
   r->beginFrame(v.frame);
-  if (v.camera) {
+  {
     const StepInterpolation& blend = scene().interpolation();
     const float alpha = scene().time().stepFraction();
     for (MeshRenderer* m : renderers_) {

@@ -10,8 +10,8 @@
 // The drawing camera is the first shown, enabled Camera tagged "MainCamera"
 // or "fppCamera", else the first shown, enabled one. Its object may carry a
 // DownsamplingEffect (render scale) and a PostProcessingEffect (on while
-// enabled; off without one). A scene without a camera is cleared to black,
-// with the interface still drawn over it.
+// enabled; off without one). A scene without a camera is drawn from an
+// overview camera that takes in all its mesh renderers.
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +63,9 @@ class RenderSystem : public SceneSystem {
 
   /// The drawing camera as the rules above choose it; null when there is none.
   Camera* drawingCamera();
+  /// The camera a scene without one is drawn from: above and behind the
+  /// middle of its shown mesh renderers, taking them all in.
+  CameraDef overviewCamera() const;
   /// What the next frame would be drawn with; runs headless too.
   SceneView view();
   /// Mesh renderers shown and enabled now.

@@ -73,6 +73,9 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   bool builtin = false;
+  /// Texture coordinates run in world units along each face (the built-in
+  /// box and plane), so a texture keeps one size however the object is scaled.
+  bool worldUv = false;
 };
 
 struct GpuMaterial {
@@ -90,7 +93,7 @@ struct CachedTexture {
 // Uniform locations, looked up once when the programs are built.
 struct LitUniforms {
   GLint viewProjection, uvTransform, color, emissive, toLight, lightColor, skyAmbient, groundAmbient, shadows,
-      shadowMatrix, shadowTexel, cameraPosition, specular, fog, fogColor, fogRange;
+      shadowMatrix, shadowTexel, cameraPosition, specular, fog, fogColor, fogRange, worldUv;
 };
 struct SkyUniforms {
   GLint inverseViewProjection, cameraPosition, zenith, horizon, ground, sun, toLight, sunColor;
@@ -232,7 +235,7 @@ bool Renderer::Impl::buildPrograms(std::string* error) {
           lit.location("uSkyAmbient"),     lit.location("uGroundAmbient"), lit.location("uShadows"),
           lit.location("uShadowMatrix"),   lit.location("uShadowTexel"),   lit.location("uCameraPosition"),
           lit.location("uSpecular"),       lit.location("uFog"),           lit.location("uFogColor"),
-          lit.location("uFogRange")};
+          lit.location("uFogRange"),       lit.location("uWorldUv")};
   lit.bindSampler("uTexture", kMaterialUnit);
   lit.bindSampler("uShadowMap", kShadowUnit);
   shadowViewProjection = shadow.location("uViewProjection");
@@ -352,6 +355,8 @@ void Renderer::Impl::setInstancePointer(std::size_t firstInstance) {
 void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, std::size_t instanceBase, bool withMaterials) {
   std::uint32_t boundMaterial = ~0u;
   bool boundMirrored = false;
+  bool boundWorldUv = false;
+  if (withMaterials) glUniform1f(litU.worldUv, 0.f);
   glFrontFace(GL_CW);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   for (const DrawBatch& b : batches) {
@@ -376,6 +381,10 @@ void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, std::siz
     if (b.mirrored != boundMirrored) {
       boundMirrored = b.mirrored;
       glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+    }
+    if (withMaterials && mesh.worldUv != boundWorldUv) {
+      boundWorldUv = mesh.worldUv;
+      glUniform1f(litU.worldUv, boundWorldUv ? 1.f : 0.f);
     }
     glBindVertexArray(mesh.vao);
     setInstancePointer(instanceBase + b.firstInstance);
@@ -464,6 +473,8 @@ std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererDef& de
 
   impl->builtins = {impl->addMesh(makeBox(), true), impl->addMesh(makePlane(), true), impl->addMesh(makeSphere(), true),
                     impl->addMesh(makeCapsule(), true), impl->addMesh(makeCylinder(), true)};
+  for (BuiltinMesh flat : {BuiltinMesh::Box, BuiltinMesh::Plane})
+    impl->meshes.slots[impl->builtins[std::size_t(flat)].index].value.worldUv = true;
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }

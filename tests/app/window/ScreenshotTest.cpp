@@ -154,8 +154,11 @@ TEST_F(Screenshot, TheTestLevelShowsSkyGroundAndNoOnScreenControlsOnADesktop) {
   // Where a phone has its joystick handle and pause button, a desktop shows the level.
   Vec3 handle = mean(p, kWidth * 13 / 100, kHeight * 72 / 100, kWidth * 15 / 100, kHeight * 78 / 100);
   EXPECT_LT(luminance(handle), luminance(ground) + 40.f) << "no joystick";
+  // The top corners are sky alike (the vignette darkens both the same); a
+  // pause button would set the right one apart.
   Vec3 corner = mean(p, kWidth * 91 / 100, kHeight * 4 / 100, kWidth * 97 / 100, kHeight * 15 / 100);
-  EXPECT_LT(std::abs(luminance(corner) - luminance(sky)), 20.f) << "no pause button";
+  Vec3 mirror = mean(p, kWidth * 3 / 100, kHeight * 4 / 100, kWidth * 9 / 100, kHeight * 15 / 100);
+  EXPECT_LT(std::abs(luminance(corner) - luminance(mirror)), 20.f) << "no pause button";
 }
 
 TEST_F(Screenshot, OnATouchScreenTheControlsSitInTheCornersOfPhonesHeldEitherWay) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Scene.hpp"
 #include "platform/core/log.hpp"
 #include "platform/mesh/MeshAsset.hpp"
@@ -274,6 +276,16 @@ TEST_F(World, ShapesAndCapsulesGivenNoSizeByCodeStayOffAndSayWhy) {
   walker->height = 0;  // written straight into the field: the capsule keeps its height
   steps(2);
   EXPECT_FLOAT_EQ(walker->currentHeight(), 2.f);
+
+  // Numbers worked out from scene values that overflowed are dropped.
+  const float inf = std::numeric_limits<float>::infinity();
+  auto* body = ball->getComponent<Rigidbody>();
+  body->addForce({inf, 0, 0});
+  body->setVelocity({0, -inf, 0});
+  EXPECT_EQ(walker->move({inf, 0, 0}), CollisionFlags::None);
+  steps(2);
+  EXPECT_TRUE(finite(ball->position()));
+  EXPECT_TRUE(finite(walker->object().position()));
 
   EXPECT_TRUE(scene.system<PhysicsSystem>().overlapSphere({0, 0, 0}, -1.f).empty());
   EXPECT_FALSE(scene.system<PhysicsSystem>().raycast({0, 5, 0}, {0, 0, 0}, 10.f));

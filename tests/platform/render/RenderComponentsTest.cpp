@@ -175,12 +175,29 @@ TEST(RenderSystem, TheDrawingCameraIsATaggedShownEnabledOneFirst) {
   EXPECT_EQ(&rs.drawingCamera()->object(), fpp) << "\"fppCamera\" counts as much as \"MainCamera\"";
 }
 
+TEST(RenderSystem, AScenewithoutACameraIsSeenFromAboveAndBehindWhatItDraws) {
+  RenderScene w;
+  RenderSystem& rs = w.renderSystem();
+  const Vec3 places[] = {{-20, 0, 0}, {20, 0, 0}, {0, 0, 30}, {0, 4, 10}};
+  for (Vec3 p : places) w.build("Box", p, {}, [](Object& o) { o.addComponent<MeshRenderer>(); });
+  const CameraDef c = rs.view().frame.camera;
+  const Vec3 forward = c.rotation * Vec3(0, 0, 1);
+  EXPECT_GT(c.position.y, 5.f) << "above";
+  EXPECT_LT(c.position.z, 0.f) << "behind";
+  EXPECT_LT(forward.y, 0.f) << "looking down at them";
+  const float halfAngle = glm::radians(c.fieldOfView * 0.5f);
+  for (Vec3 p : places) {
+    const Vec3 to = glm::normalize(p - c.position);
+    EXPECT_GT(glm::dot(to, forward), std::cos(halfAngle)) << "in view: " << p.x << ", " << p.z;
+  }
+}
+
 TEST(RenderSystem, TheViewTakesTheCameraItsEffectsAndTheLight) {
   RenderScene w;
   RenderSystem& rs = w.renderSystem();
   SceneView empty = rs.view();
   EXPECT_EQ(empty.camera, nullptr);
-  EXPECT_FALSE(empty.frame.drawSky) << "no camera: the picture is cleared";
+  EXPECT_TRUE(empty.frame.drawSky) << "no camera: the overview camera sees the sky too";
   EXPECT_FALSE(empty.postProcessing);
 
   PostProcessingEffect* post = nullptr;

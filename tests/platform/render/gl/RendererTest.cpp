@@ -184,6 +184,34 @@ TEST_F(RendererTest, MainTextureOffsetMovesTheTexture) {
   EXPECT_EQ(renderer->material(grid).mainTextureOffset, Vec2(1.f, -2.f));
 }
 
+TEST_F(RendererTest, BoxAndPlaneTexturesKeepTheirWorldSizeHoweverTheObjectIsScaled) {
+  // Tiling is repeats per world unit on the box and the plane: a floor twice
+  // as long shows the same texture where the camera looks, not one stretched
+  // to twice its size (the stretch of the wider floor's corner is two whole
+  // repeats away, so the pattern lines up too). A stretched sphere stretches.
+  FrameDef f;
+  f.camera.position = {0.f, 3.f, 0.f};
+  f.camera.rotation = quatFromEuler({90.f, 0.f, 0.f});
+  MaterialId grid = renderer->createMaterial({.texture = "textures/grid.png", .mainTextureScale = {0.5f, 0.5f}});
+  renderer->setPostProcessing(false);
+  renderer->setShadowQuality(ShadowQuality::None);
+  auto floor = [&](BuiltinMesh shape, Vec3 scale, float y) {
+    return draw(f, [&] { renderer->submit(renderer->builtinMesh(shape), grid, at({0, y, 0}, scale)); });
+  };
+  for (BuiltinMesh shape : {BuiltinMesh::Plane, BuiltinMesh::Box}) {
+    const float y = shape == BuiltinMesh::Box ? -0.5f : 0.f;  // the box's top at 0
+    Picture square = floor(shape, {8, 1, 8}, y);
+    Picture longer = floor(shape, {16, 1, 8}, y);
+    Picture deeper = floor(shape, {8, 3, 8}, shape == BuiltinMesh::Box ? y - 1 : y);
+    EXPECT_GT(square.distinctColors(), 3u) << "the grid should show";
+    EXPECT_LT(square.difference(longer), 0.5) << int(shape);
+    EXPECT_LT(square.difference(deeper), 0.5) << int(shape) << ": the top face does not follow the height";
+  }
+  Picture ball = floor(BuiltinMesh::Sphere, {8, 0.01f, 8}, 0);
+  Picture longBall = floor(BuiltinMesh::Sphere, {16, 0.01f, 8}, 0);
+  EXPECT_GT(ball.difference(longBall), 2.0) << "curved shapes keep their own coordinates";
+}
+
 TEST_F(RendererTest, FiveHundredBoxesTakeAHandfulOfDrawCalls) {
   FrameDef f = standardFrame();
   MaterialId blue = renderer->createMaterial({.color = {0.2f, 0.4f, 0.9f, 1}});

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vl {
+
+/// Registers the side game's components: PlayerScript, badObject,
+/// scoreManager and Projectile. Safe to call more than once.
+void registerPrototype2DComponents();
+
+}  // namespace vl
