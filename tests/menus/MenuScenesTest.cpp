@@ -98,7 +98,8 @@ TEST(MenuScenesTest, TheMainMenuStartsOnItsButtonsAndOpensEveryPanel) {
   auto* menu = m.at("/Menu")->getComponent<MainMenu>();
   ASSERT_NE(menu, nullptr);
   for (const FieldInfo& f : menu->type().fields) {
-    if (f.kind == ValueKind::Object) EXPECT_TRUE(f.get(*menu).as<Ref<Object>>()) << f.name << " is not set";
+    if (f.kind != ValueKind::Object) continue;
+    EXPECT_TRUE(f.get(*menu).as<Ref<Object>>()) << f.name << " is not set";
   }
   EXPECT_TRUE(m.shown("/canvas_mainButtons"));
   EXPECT_TRUE(m.shown("/Logo3D"));
