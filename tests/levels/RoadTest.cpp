@@ -18,6 +18,7 @@
 #include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/GameMode_statistics.hpp"
+#include "levelflow/LoadLevels.hpp"
 #include "levelflow/SceneTransition.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/UiText.hpp"
@@ -31,7 +32,7 @@ const fs::path kRoad = fs::path(VL_TEST_ASSETS) / "input" / "testmenu-road.input
 const fs::path kFinish = fs::path(VL_TEST_ASSETS) / "input" / "lvl001test1-finish.input";
 constexpr int kRoadFrames = 800;
 
-Options headless(const fs::path& script, int frames, const std::string& scene = "") {
+Options headless(const fs::path& script, int frames, const std::string& scene = "TestMenu") {
   Options o;
   o.headless = true;
   o.scene = scene;
@@ -79,7 +80,7 @@ TEST(RoadTest, MenuModeLevelFinishAndBackToTheMenuWithTheNextLevelsOpen) {
   std::string marks, results, deaths;
   Watcher watch(w.engine, [&](int f, Scene& s) {
     if (s.name() == "lvl001test1" && levelAt < 0) levelAt = f;
-    if (s.name() == "TestMenu" && levelAt >= 0 && menuAgainAt < 0) menuAgainAt = f;
+    if (s.name() == "MainMenu" && levelAt >= 0 && menuAgainAt < 0) menuAgainAt = f;
     if (s.name() != "lvl001test1" || finishAt >= 0) return;
     auto* finish = s.findPath("/LevelFlow/Finish")->getComponent<EndLevelTrigger>();
     if (!finish->isLevelEnd) return;
@@ -109,12 +110,16 @@ TEST(RoadTest, MenuModeLevelFinishAndBackToTheMenuWithTheNextLevelsOpen) {
   EXPECT_EQ(results, "1");
   EXPECT_EQ(deaths, "1");
 
+  // The level-complete screen's Menu button leads to the main menu, whose level window now shows the finish.
   Scene& menu = *w.engine.scene();
-  ASSERT_EQ(menu.name(), "TestMenu");
+  ASSERT_EQ(menu.name(), "MainMenu");
+  auto* levels = menu.findComponent<LoadLevels>();
+  ASSERT_NE(levels, nullptr);
+  auto mark = [&](const std::string& field) { return levels->type().field(field)->get(*levels).as<Ref<Object>>(); };
   for (const char* level : {"TrainingBegin", "LavaTown", "Ruins", "FantasyDino"}) {
-    const std::string at = std::string("/Menu/LevelWindow/") + level + "/";
-    EXPECT_EQ(shown(menu, at + "CLOSED"), std::string(level) == "FantasyDino") << level;
-    EXPECT_EQ(shown(menu, at + "Passed"), std::string(level) == "TrainingBegin") << level;
+    const std::string l = level;
+    EXPECT_EQ(mark(l + "_CLOSED")->activeSelf(), l == "FantasyDino") << level;
+    EXPECT_EQ(mark(l + "_Passed")->activeSelf(), l == "TrainingBegin") << level;
   }
   for (const LogLine& l : w.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
@@ -153,14 +158,15 @@ TEST(RoadTest, TheHeadlessReplayDumpEndsInTheMenuWithTheLevelRecorded) {
   ASSERT_EQ(run(o, "vaultline"), 0);
   nlohmann::json d = nlohmann::json::parse(std::ifstream(o.dump));
   fs::remove_all(dir);
-  EXPECT_EQ(d["scene"], "TestMenu");
+  EXPECT_EQ(d["scene"], "MainMenu");
   EXPECT_EQ(d["errors"], nlohmann::json::array());
   EXPECT_EQ(d["prefs"]["season1_TrainingBegin"]["value"], 1);
-  std::map<std::string, bool> active;
-  for (const auto& obj : d["objects"]) active[obj["path"]] = obj["active"];
-  EXPECT_FALSE(active.at("/Menu/LevelWindow/Ruins/CLOSED"));
-  EXPECT_TRUE(active.at("/Menu/LevelWindow/FantasyDino/CLOSED"));
-  EXPECT_TRUE(active.at("/Menu/LevelWindow/TrainingBegin/Passed"));
+  // The level window itself is closed in the menu; its count shows what it opened.
+  const nlohmann::json* levels = nullptr;
+  for (const auto& obj : d["objects"])
+    if (obj["components"].contains("LoadLevels")) levels = &obj["components"]["LoadLevels"];
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ((*levels)["points_season1_WorldApocalypse"], 1);
 }
 
 }  // namespace
