@@ -72,9 +72,7 @@ std::vector<Seed> assetSeeds(const char* folder, const char* suffix, const char*
   return seeds;
 }
 
-// A state machine with one state that plays the clip under test, and a scene
-// that plays a state machine on the player rig's model and on a swinging
-// object that carries a light, a crate and a trap.
+// A state machine with one state that plays the clip under test.
 std::string clipController(const std::string& clip) {
   return nlohmann::json{{"states", {{{"name", "Play"}, {"clip", clip}}}}}.dump();
 }
@@ -85,6 +83,8 @@ constexpr const char* kTemplateLevel = R"({"objects": [
   {"name": "Start", "tag": "StartPosition", "position": [0, 1, 0]}
 ]})";
 
+// A level that plays a state machine on the player rig's model and on a
+// swinging object that carries a light, a crate and a trap.
 std::string animatedScene(const std::string& controller) {
   const nlohmann::json animator = {{"Animator", {{"controller", controller}}}};
   const nlohmann::json scene = {

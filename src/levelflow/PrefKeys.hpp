@@ -80,6 +80,15 @@ inline constexpr std::string_view chosenLanguage = "chosenLanguage";
 /// int: the crosshair setting (0 = never chosen: shown except for touch play, 1 = on, 2 = off).
 inline constexpr std::string_view crosshair = "crosshair";
 
+// Our own settings, beside the game's: never one of the keys above.
+
+/// float: field of view standing still, degrees 30…120 (0.0 = not set, default 60).
+inline constexpr std::string_view comfortFieldOfView = "comfortFieldOfView";
+/// int: vertical look inverted, 1 = on, 2 = off (0 = not set: off).
+inline constexpr std::string_view controlsInvertLookY = "controlsInvertLookY";
+/// float: factor on the look while the gamepad is in use, 0.1…5 (0.0 = not set, default 1).
+inline constexpr std::string_view controlsPadLookSensitivity = "controlsPadLookSensitivity";
+
 /// One key of the table with the type it is stored as.
 struct KeyType {
   std::string_view key;
@@ -87,7 +96,7 @@ struct KeyType {
 };
 
 /// Every key besides the progress keys, with its type.
-inline constexpr std::array<KeyType, 19> settingsAndFlags{{
+inline constexpr std::array<KeyType, 22> settingsAndFlags{{
     {RequestLevelWindow, PrefType::String},
     {isFirstLaunch, PrefType::Int},
     {isNonPesonalAds, PrefType::Int},
@@ -107,6 +116,9 @@ inline constexpr std::array<KeyType, 19> settingsAndFlags{{
     {SliderSensY, PrefType::Float},
     {chosenLanguage, PrefType::String},
     {crosshair, PrefType::Int},
+    {comfortFieldOfView, PrefType::Float},
+    {controlsInvertLookY, PrefType::Int},
+    {controlsPadLookSensitivity, PrefType::Float},
 }};
 
 }  // namespace prefkey

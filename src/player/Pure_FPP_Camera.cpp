@@ -46,12 +46,14 @@ void Pure_FPP_Camera::update() {
   // While game time stands still (the pause menu is open) the freed mouse
   // moves to the buttons: the view must not follow it.
   const bool turning = time().timeScale() > 0.f;
+  // The right stick has its own sensitivity on top of the look's own.
+  const float stick = !pad && in.device() == InputDevice::Gamepad ? GamepadSensitivity : 1.f;
   if (yawObject && turning) {
-    const float d = pad ? pad->delta().x : in.axis(horizontalName_);
+    const float d = (pad ? pad->delta().x : in.axis(horizontalName_)) * stick;
     TheHorizontalVector.y += d * HorizontalSensitivity;
   }
   if (pitchObject && turning) {
-    const float d = pad ? pad->delta().y : in.axis(verticalName_);
+    const float d = (pad ? pad->delta().y : in.axis(verticalName_)) * stick * (InvertVertical ? -1.f : 1.f);
     // Looking up lowers the pitch angle.
     TheVerticalVector.x = limit(TheVerticalVector.x - d * VerticalSensitivity, MinVerticalAngle, MaxVerticalAngle);
   }
@@ -71,6 +73,9 @@ void Pure_FPP_Camera::reflect(TypeBuilder<Pure_FPP_Camera>& t) {
       .field("VerticalRotatingTransform", &C::VerticalRotatingTransform)
       .field("HorizontalSensitivity", &C::HorizontalSensitivity)
       .field("VerticalSensitivity", &C::VerticalSensitivity)
+      .field("InvertVertical", &C::InvertVertical)
+      .field("GamepadSensitivity", &C::GamepadSensitivity)
+      .range(Range::between(0, 10))
       .field("MaxVerticalAngle", &C::MaxVerticalAngle)
       .range(Range::between(-90, 90))
       .field("MinVerticalAngle", &C::MinVerticalAngle)

@@ -24,6 +24,11 @@ class Pure_FPP_Camera : public Component {
   float HorizontalSensitivity = 0;
   /// Degrees of pitch per unit of vertical look input; default 0 (the look settings write it).
   float VerticalSensitivity = 0;
+  /// Looking up and down swapped (the player's choice); default false.
+  bool InvertVertical = false;
+  /// Factor on both look axes while the gamepad is the device in use, on top
+  /// of the sensitivities; default 1 (the comfort settings write it).
+  float GamepadSensitivity = 1;
   /// Upper pitch limit; default 90, degrees.
   float MaxVerticalAngle = 90;
   /// Lower pitch limit; default −90, degrees.

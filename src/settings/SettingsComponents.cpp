@@ -1,9 +1,11 @@
 #include "settings/SettingsComponents.hpp"
 
 #include "platform/core/Registry.hpp"
+#include "settings/ComfortSettings.hpp"
 #include "settings/ControlsSettings.hpp"
 #include "settings/GraphycsSettings.hpp"
 #include "settings/PrivacySettings.hpp"
+#include "settings/RemapSettings.hpp"
 #include "settings/SoundsSettings.hpp"
 
 namespace vl {
@@ -15,6 +17,8 @@ void registerSettingsComponents() {
     r.add<SoundsSettings>("SoundsSettings");
     r.add<ControlsSettings>("ControlsSettings");
     r.add<PrivacySettings>("PrivacySettings");
+    r.add<ComfortSettings>("ComfortSettings");
+    r.add<RemapSettings>("RemapSettings");
     return true;
   }();
   (void)once;

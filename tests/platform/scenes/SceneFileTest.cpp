@@ -134,14 +134,16 @@ TEST(SceneFile, ParseOnAWorkerThreadMakesNoEntityAndBuildsLaterOnTheMainThread) 
   EXPECT_NE(again[0], roots[0]);
 }
 
-TEST(SceneFile, TheGamesSceneListStartsWithThePlayableTestLevel) {
+TEST(SceneFile, TheGamesSceneListStartsWithTheFirstLaunchThenTheMenusThenTheLevels) {
   SceneWorld w(VL_TEST_ASSETS);
   SceneListLoad list = SceneList::load(w.assets);
   ASSERT_TRUE(list) << ::testing::PrintToString(list.errors);
   ASSERT_TRUE(list.list.at(0));
-  EXPECT_EQ(list.list.at(0)->name, "lvl001test1");
-  EXPECT_EQ(list.list.at(0)->file, "scenes/lvl001test1.json");
-  EXPECT_EQ(list.list.indexOf("EngineTest"), 1);
+  EXPECT_EQ(list.list.at(0)->name, "Launch");
+  EXPECT_EQ(list.list.at(0)->file, "scenes/Launch.json");
+  EXPECT_EQ(list.list.indexOf("MainMenu"), 1);
+  EXPECT_EQ(list.list.indexOf("SelectLevel"), 2);
+  EXPECT_EQ(list.list.indexOf("lvl001test1"), 3);
 }
 
 }  // namespace
