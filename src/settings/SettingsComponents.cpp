@@ -5,6 +5,7 @@
 #include "settings/ControlsSettings.hpp"
 #include "settings/GraphycsSettings.hpp"
 #include "settings/PrivacySettings.hpp"
+#include "settings/RemapSettings.hpp"
 #include "settings/SoundsSettings.hpp"
 
 namespace vl {
@@ -17,6 +18,7 @@ void registerSettingsComponents() {
     r.add<ControlsSettings>("ControlsSettings");
     r.add<PrivacySettings>("PrivacySettings");
     r.add<ComfortSettings>("ComfortSettings");
+    r.add<RemapSettings>("RemapSettings");
     return true;
   }();
   (void)once;

@@ -19,38 +19,122 @@ Input::Input(InputDef def) : def_(def) {
   const float look = def_.mouseSensitivity;
   const float rate = def_.stickLookRate;
 
-  InputName h = name("Horizontal");
-  bindAxis(h, AxisSource::keys(Key::A, Key::D));
-  bindAxis(h, AxisSource::keys(Key::LeftArrow, Key::RightArrow));
-  bindAxis(h, AxisSource::gamepad(PadAxis::LeftX));
-  for (Key k : {Key::A, Key::D, Key::LeftArrow, Key::RightArrow}) bindButton(h, k);
-
-  InputName v = name("Vertical");
-  bindAxis(v, AxisSource::keys(Key::S, Key::W));
-  bindAxis(v, AxisSource::keys(Key::DownArrow, Key::UpArrow));
-  bindAxis(v, AxisSource::gamepad(PadAxis::LeftY));
-  for (Key k : {Key::W, Key::S, Key::UpArrow, Key::DownArrow}) bindButton(v, k);
-
+  // The moves keep the first two handles, as they always had.
+  name("Horizontal");
+  name("Vertical");
   InputName mx = name("Mouse X");
   bindAxis(mx, AxisSource::mouseX(look));
   bindAxis(mx, AxisSource::gamepadRate(PadAxis::RightX, rate));
   InputName my = name("Mouse Y");
   bindAxis(my, AxisSource::mouseY(look));
   bindAxis(my, AxisSource::gamepadRate(PadAxis::RightY, rate));
+  bindActions();
+}
+
+namespace {
+
+constexpr std::array<std::string_view, kGameActions> kActionNames = {"MoveForward", "MoveBack", "MoveLeft", "MoveRight",
+                                                                     "Jump",        "Crouch",   "Pause"};
+
+// Keys that keep their action whatever the player chooses.
+struct FixedKey {
+  Key key;
+  GameAction action;
+};
+constexpr FixedKey kFixedKeys[] = {{Key::UpArrow, GameAction::MoveForward},
+                                   {Key::DownArrow, GameAction::MoveBack},
+                                   {Key::LeftArrow, GameAction::MoveLeft},
+                                   {Key::RightArrow, GameAction::MoveRight},
+                                   {Key::LeftCtrl, GameAction::Crouch}};
+
+bool isMove(GameAction a) { return a <= GameAction::MoveRight; }
+
+std::string clash(std::string_view what, GameAction a) {
+  return "\"" + std::string(what) + "\" is already bound to " + std::string(actionName(a));
+}
+
+}  // namespace
+
+std::string_view actionName(GameAction action) {
+  auto i = std::size_t(action);
+  return i < kActionNames.size() ? kActionNames[i] : std::string_view("?");
+}
+
+std::string ActionBindings::conflict(GameAction changed) const {
+  for (std::size_t i = 0; i < kGameActions; ++i) {
+    const auto a = GameAction(i);
+    if (keys[i] >= Key::Count) return "action " + std::string(actionName(a)) + " has no valid key";
+    for (std::size_t j = 0; j < i; ++j)
+      if (keys[j] == keys[i]) return clash(keyName(keys[i]), GameAction(std::size_t(changed) == j ? i : j));
+    for (const FixedKey& f : kFixedKeys)
+      if (f.key == keys[i] && f.action != a) return clash(keyName(f.key), f.action);
+    if (!pad[i]) continue;
+    if (isMove(a)) return std::string(actionName(a)) + " takes no gamepad button: the left stick moves";
+    if (*pad[i] >= PadButton::Count) return "action " + std::string(actionName(a)) + " has no valid gamepad button";
+    for (std::size_t j = 0; j < i; ++j)
+      if (pad[j] == pad[i]) return clash(padButtonName(*pad[i]), GameAction(std::size_t(changed) == j ? i : j));
+  }
+  return {};
+}
+
+std::string Input::setActionBindings(const ActionBindings& bindings, GameAction changed) {
+  std::string problem = bindings.conflict(changed);
+  if (!problem.empty()) return problem;
+  actions_ = bindings;
+  bindActions();
+  return {};
+}
+
+std::string Input::rebindKey(GameAction action, Key key) {
+  if (action >= GameAction::Count) return "not an action";
+  ActionBindings b = actions_;
+  b.keys[std::size_t(action)] = key;
+  return setActionBindings(b, action);
+}
+
+std::string Input::rebindPadButton(GameAction action, PadButton button) {
+  if (action >= GameAction::Count) return "not an action";
+  ActionBindings b = actions_;
+  b.pad[std::size_t(action)] = button;
+  return setActionBindings(b, action);
+}
+
+void Input::bindActions() {
+  const ActionBindings& b = actions_;
+  auto buttons = [&](InputName n, GameAction a) {
+    bindButton(n, b.key(a));
+    if (auto p = b.padButton(a)) bindButton(n, *p);
+  };
+
+  InputName h = name("Horizontal");
+  clearBindings(h);
+  bindAxis(h, AxisSource::keys(b.key(GameAction::MoveLeft), b.key(GameAction::MoveRight)));
+  bindAxis(h, AxisSource::keys(Key::LeftArrow, Key::RightArrow));
+  bindAxis(h, AxisSource::gamepad(PadAxis::LeftX));
+  for (Key k : {b.key(GameAction::MoveLeft), b.key(GameAction::MoveRight), Key::LeftArrow, Key::RightArrow})
+    bindButton(h, k);
+
+  InputName v = name("Vertical");
+  clearBindings(v);
+  bindAxis(v, AxisSource::keys(b.key(GameAction::MoveBack), b.key(GameAction::MoveForward)));
+  bindAxis(v, AxisSource::keys(Key::DownArrow, Key::UpArrow));
+  bindAxis(v, AxisSource::gamepad(PadAxis::LeftY));
+  for (Key k : {b.key(GameAction::MoveForward), b.key(GameAction::MoveBack), Key::UpArrow, Key::DownArrow})
+    bindButton(v, k);
 
   InputName jump = name("Jump");
-  bindButton(jump, Key::Space);
-  bindButton(jump, PadButton::South);
+  clearBindings(jump);
+  buttons(jump, GameAction::Jump);
 
   InputName crouch = name("Crouch");
-  bindButton(crouch, Key::C);
+  clearBindings(crouch);
+  buttons(crouch, GameAction::Crouch);
   bindButton(crouch, Key::LeftCtrl);
-  bindButton(crouch, PadButton::East);
 
   for (const char* text : {"Cancel", "Pause"}) {
     InputName n = name(text);
-    bindButton(n, Key::Escape);
-    bindButton(n, PadButton::Start);
+    clearBindings(n);
+    buttons(n, GameAction::Pause);
   }
 }
 

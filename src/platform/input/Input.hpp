@@ -7,6 +7,7 @@
 // beginFrame() once at the start of every frame, then the setters for what
 // happened since the previous frame. Game code asks by name during the frame.
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -105,6 +106,30 @@ struct AxisSource {
   static AxisSource mouseY(float perPixel) { return {.kind = Kind::MouseY, .scale = perPixel}; }
 };
 
+/// What the player can move to other keys and gamepad buttons.
+enum class GameAction : std::uint8_t { MoveForward, MoveBack, MoveLeft, MoveRight, Jump, Crouch, Pause, Count };
+inline constexpr std::size_t kGameActions = std::size_t(GameAction::Count);
+
+/// The stored and shown name of an action: "MoveForward", "Jump", "Pause".
+std::string_view actionName(GameAction action);
+
+/// The keyboard key and gamepad button of each action. The arrow keys move
+/// and LeftCtrl crouches besides these, whatever the player chooses; the
+/// left stick moves, so the moves have no gamepad button.
+struct ActionBindings {
+  std::array<Key, kGameActions> keys{Key::W, Key::S, Key::A, Key::D, Key::Space, Key::C, Key::Escape};
+  std::array<std::optional<PadButton>, kGameActions> pad{
+      std::nullopt, std::nullopt, std::nullopt, std::nullopt, PadButton::South, PadButton::East, PadButton::Start};
+
+  Key key(GameAction a) const { return keys[std::size_t(a)]; }
+  std::optional<PadButton> padButton(GameAction a) const { return pad[std::size_t(a)]; }
+  /// "" when every key and button serves one action only, else what clashes
+  /// ("\"Space\" is already bound to Jump"), naming the action other than
+  /// `changed` when that one is in the clash.
+  std::string conflict(GameAction changed = GameAction::Count) const;
+  friend bool operator==(const ActionBindings&, const ActionBindings&) = default;
+};
+
 /// How the layer is set up when it is made.
 struct InputDef {
   /// Bind the game's names ("Horizontal", "Vertical", "Mouse X", "Mouse Y",
@@ -138,6 +163,18 @@ class Input {
   void bindButton(InputName name, PadButton button);
   /// Remove every axis source and button binding of a name.
   void clearBindings(InputName name);
+
+  /// The keys and gamepad buttons of the game's actions now.
+  const ActionBindings& actionBindings() const { return actions_; }
+  /// Binds "Horizontal", "Vertical", "Jump", "Crouch", "Cancel" and "Pause"
+  /// anew to these keys and buttons (Cancel goes with Pause). A set in which
+  /// one key or button would serve two actions is refused: nothing changes
+  /// and the message says what clashes; "" when applied.
+  std::string setActionBindings(const ActionBindings& bindings, GameAction changed = GameAction::Count);
+  /// One action to another key or button, refused likewise on a clash. A
+  /// move has no gamepad button: asking for one is refused too.
+  std::string rebindKey(GameAction action, Key key);
+  std::string rebindPadButton(GameAction action, PadButton button);
 
   /// Start a frame: earlier presses and releases, mouse movement and ended
   /// touches are dropped. Frame numbers must grow; frameSeconds is the
@@ -282,7 +319,10 @@ class Input {
   void dropStaleReports() const;
   bool reported(InputName name, bool needPress) const;
 
+  void bindActions();
+
   InputDef def_;
+  ActionBindings actions_;
   std::vector<Entry> entries_;
   std::unordered_map<std::string, std::uint16_t, TextHash, std::equal_to<>> byText_;
 

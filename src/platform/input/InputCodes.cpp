@@ -17,6 +17,11 @@ constexpr std::array<std::string_view, std::size_t(Key::Count)> kKeyNames = {
     "F4",        "F5",         "F6",       "F7",        "F8",      "F9",       "F10",    "F11", "F12",
 };
 
+constexpr std::array<std::string_view, std::size_t(PadButton::Count)> kPadNames = {
+    "South",      "East",         "West",          "North",  "Back",     "Guide",    "Start",     "LeftStick",
+    "RightStick", "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight",
+};
+
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -33,10 +38,20 @@ std::string_view keyName(Key key) {
   return i < kKeyNames.size() ? kKeyNames[i] : std::string_view("?");
 }
 
-std::optional<Key> keyFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kKeyNames.size(); ++i)
-    if (sameIgnoringCase(kKeyNames[i], name)) return Key(i);
+template <class Code, std::size_t N>
+std::optional<Code> fromName(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (sameIgnoringCase(names[i], name)) return Code(i);
   return std::nullopt;
 }
+
+std::optional<Key> keyFromName(std::string_view name) { return fromName<Key>(kKeyNames, name); }
+
+std::string_view padButtonName(PadButton button) {
+  auto i = std::size_t(button);
+  return i < kPadNames.size() ? kPadNames[i] : std::string_view("?");
+}
+
+std::optional<PadButton> padButtonFromName(std::string_view name) { return fromName<PadButton>(kPadNames, name); }
 
 }  // namespace vl

@@ -103,6 +103,11 @@ enum class PadButton : std::uint8_t {
 /// player; triggers read 0…1.
 enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
+/// The name stored and shown for a gamepad button: "South", "Start", "DpadUp".
+std::string_view padButtonName(PadButton button);
+/// The button with that name, compared without regard to case; nothing when unknown.
+std::optional<PadButton> padButtonFromName(std::string_view name);
+
 /// The name scripts and logs use for a key: "A", "7", "Space", "LeftArrow", "F1".
 std::string_view keyName(Key key);
 /// The key with that name, compared without regard to case; nothing when unknown.
