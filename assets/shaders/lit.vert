@@ -24,14 +24,11 @@ void main() {
   vWorldPosition = world.xyz;
   // The inverse transpose keeps normals square to surfaces that were stretched.
   vNormal = transpose(inverse(mat3(aWorld))) * aNormal;
-  vec2 faceSize = vec2(1.0);
-  if (uWorldUv > 0.5) {
-    // The faces' u and v run along these object axes (the box's layout):
-    // x faces z and y, y faces x and z, z faces x and y.
-    vec3 size = vec3(length(aWorld[0].xyz), length(aWorld[1].xyz), length(aWorld[2].xyz));
-    vec3 n = abs(aNormal);
-    faceSize = n.x > 0.5 ? size.zy : n.y > 0.5 ? size.xz : size.xy;
-  }
+  // The faces' u and v run along these object axes (the box's layout):
+  // x faces z and y, y faces x and z, z faces x and y.
+  vec3 size = vec3(length(aWorld[0].xyz), length(aWorld[1].xyz), length(aWorld[2].xyz));
+  vec3 axis = step(vec3(0.5), abs(aNormal));
+  vec2 faceSize = mix(vec2(1.0), axis.x * size.zy + axis.y * size.xz + axis.z * size.xy, uWorldUv);
   vUv = aUv * faceSize * uUvTransform.xy + uUvTransform.zw;
   gl_Position = uViewProjection * world;
 }

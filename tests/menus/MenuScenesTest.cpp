@@ -7,6 +7,7 @@
 
 #include "MenuSceneRig.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
+#include "levelflow/PauseController.hpp"
 #include "levelflow/PrefKeys.hpp"
 #include "menus/MainMenu.hpp"
 #include "platform/animation/Animator.hpp"
@@ -304,6 +305,33 @@ TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
     }
     EXPECT_GT(buttons, 5);
   }
+}
+
+}  // namespace
+}  // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST(MenuScenesTest, ALevelsPauseMenuSpeaksTheChosenLanguageAndItsCarouselChangesIt) {
+  MenuScenes m("Launch");
+  m.w.engine.prefs().setString(Localization::kPrefKey, "ru");
+  m.w.load("lvl001test1");
+  m.w.frames(1);
+  m.at("/PauseMenu")->getComponent<PauseController>()->onPauseButtonClick();
+  m.w.frames(1);
+  EXPECT_EQ(m.text("/PauseMenu/PauseCanvas/ResumeButton/Label"), "Продолжить");
+  m.click("/PauseMenu/PauseCanvas/SettingsButton");
+  m.click("/PauseMenu/SettingsMenuCanvas/LanguageButton");
+  EXPECT_TRUE(m.shown("/PauseMenu/SettingsLanguageCanvas/Carousel/Page1"));
+  for (int i = 0; i < 3; ++i) m.click("/PauseMenu/SettingsLanguageCanvas/Carousel/Right");
+  m.click("/PauseMenu/SettingsLanguageCanvas/Carousel/Page4/Select");
+  EXPECT_EQ(m.text("/PauseMenu/SettingsLanguageCanvas/BackButton/Label"), "Zurück");
+  m.click("/PauseMenu/SettingsLanguageCanvas/BackButton");
+  m.click("/PauseMenu/SettingsMenuCanvas/BackButton");
+  EXPECT_EQ(m.text("/PauseMenu/PauseCanvas/ResumeButton/Label"), "Weiter");
+  EXPECT_EQ(m.w.engine.prefs().getString(Localization::kPrefKey), "de");
+  EXPECT_TRUE(m.errors().empty()) << m.errors().front();
 }
 
 }  // namespace
