@@ -1,9 +1,11 @@
 #include "FuzzTargets.hpp"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -55,7 +57,16 @@ fs::path scratchFolder(const char* prefix) {
   std::error_code ec;
   const fs::path parent = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
                                                                                             : fs::temp_directory_path();
-  std::string pattern = (parent / (std::string(prefix) + "-XXXXXX")).string();
+  // A fuzzer killed for a slow input cannot clean up: the folders of
+  // processes that are gone go first. Each name carries its process id.
+  const std::string mine = std::string(prefix) + "-";
+  for (const auto& entry : fs::directory_iterator(parent, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(mine)) continue;
+    const long pid = std::strtol(name.c_str() + mine.size(), nullptr, 10);
+    if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+  }
+  std::string pattern = (parent / (mine + std::to_string(getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder from " + pattern);
   return pattern;
 }

@@ -185,6 +185,12 @@ cat_ "$work/fanfare.wav" "${fan[@]}" "$work/fan_chord.wav"
 fx "$work/fanfare.wav" "$work/level_complete.wav" reverb 50 pad 0 0.3 gain -n -4
 ogg "$work/level_complete.wav" "$sounds/level_complete.ogg"
 
+# Pickup: a quick rising blip, a fifth and an octave.
+synth "$work/pick_a.wav" 1 0.05 square %7 -- lowpass 3500 fade q 0.002 0.05 0.015
+synth "$work/pick_b.wav" 1 0.16 square %19 -- lowpass 3500 fade q 0.002 0.16 0.12
+cat_ "$work/pickup.wav" "$work/pick_a.wav" "$work/pick_b.wav"
+fx "$work/pickup.wav" "$sounds/pickup.wav" gain -n -9
+
 # ---------------------------------------------------------------- music
 # Notes are semitones from A4 (440 Hz). Lengths are counted in samples so that
 # bars line up exactly and a loop joins without a gap.

@@ -157,7 +157,10 @@ bool LoopSceneLink::playing() {
     player_ = p;
     nextPlayerSearch_ = now + kPlayerSearchInterval;
   }
-  return p && p->activeInHierarchy() && scene().time().timeScale() > 0.f;
+  if (!p || !p->activeInHierarchy() || scene().time().timeScale() <= 0.f) return false;
+  for (const auto& c : p->components())
+    if (!c->enabled()) return false;
+  return true;
 }
 
 void LoopSceneLink::pressPause() {

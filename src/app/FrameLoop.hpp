@@ -50,8 +50,9 @@ class LoopSceneLink : public SceneSystem {
   std::vector<Ref<VariableJoystick>> joysticks;
   std::vector<Ref<UiTouchLookPad>> lookPads;
 
-  /// A shown object tagged "Player" is there and time runs: the game is
-  /// being played, not paused or in a menu.
+  /// A shown object tagged "Player" is there with every component of it
+  /// enabled, and time runs: the game is being played, not paused, finished
+  /// (the finish switches the player's movement off) or in a menu.
   bool playing();
   /// Calls the scene's pause: the operation "onPauseButtonClick" of the first
   /// shown component that has one, found by name so no game header is needed.

@@ -53,7 +53,7 @@ class GameMode_statistics : public Component {
   Ref<Object> endDie_Normal_close;
   Ref<Object> endDie_Easy_open;
   Ref<Object> endDie_Easy_close;
-  /// This level's targets (a "levelData" asset, e.g. "leveldata/lvl001test1.json"); scene, required.
+  /// This level's targets (a "leveldata" asset, e.g. "leveldata/lvl001test1.json"); scene, required.
   Asset<LevelData_gameMode> levelData;
   /// "time" results panel: the finish time, the panel, the targets' texts and the marks; scene.
   Ref<UiText> endTime_counterTime;

@@ -1,6 +1,6 @@
 #pragma once
 // The targets of one level for the three challenge modes: a data asset
-// (asset kind "levelData"), one JSON file per level under assets/leveldata/,
+// (asset kind "leveldata"), one JSON file per level under assets/leveldata/,
 // that the level's GameMode_statistics names in its levelData field.
 //
 //   {"die_hard": 0, "die_normal": 3, "die_easy": 6,
@@ -20,7 +20,7 @@ namespace vl {
 class Assets;
 
 struct LevelData_gameMode {
-  static constexpr const char* kAssetKind = "levelData";
+  static constexpr const char* kAssetKind = "leveldata";
 
   /// "die" mode: the death count of the hard mark (reached only by exactly this count).
   int die_hard = 0;
@@ -53,7 +53,7 @@ struct LevelData_gameMode {
                                                    std::string& error);
 };
 
-/// Registers the "levelData" asset kind.
+/// Registers the "leveldata" asset kind.
 void registerLevelDataAssets(Assets& assets);
 
 }  // namespace vl

@@ -14,6 +14,7 @@
 #include "levelflow/LoadLevels.hpp"
 #include "levelflow/NoticeController.hpp"
 #include "levelflow/PauseController.hpp"
+#include "levelflow/SceneTransition.hpp"
 #include "levelflow/Scenes_Buttons.hpp"
 #include "platform/core/Registry.hpp"
 
@@ -30,6 +31,7 @@ void registerLevelFlowComponents() {
     r.add<CollectTrigger>("CollectTrigger");
     r.add<LevelEndResults>("LevelEndResults");
     r.add<Scenes_Buttons>("Scenes_Buttons");
+    r.add<SceneTransition>("SceneTransition");
     r.add<LoadLevels>("LoadLevels");
     r.add<LevelMusicController>("LevelMusicController");
     r.add<IntroCutscene>("IntroCutscene");

@@ -8,7 +8,7 @@ class Assets;
 
 /// Registers the levelflow folder's component types (harmless to call again).
 void registerLevelFlowComponents();
-/// Registers the level flow's asset kinds: "levelData", the levels' challenge targets.
+/// Registers the level flow's asset kinds: "leveldata", the levels' challenge targets.
 void registerLevelFlowAssets(Assets& assets);
 
 }  // namespace vl

@@ -211,7 +211,7 @@ TEST(Lvl001test1Interface, FallingOffTheWorldEndsInTheKillFloorAndARespawn) {
 TEST(Lvl001test1Interface, TheLevelHasItsSoundtrackItsMomentsSoundAndStepsKeepAWalkingRhythm) {
   Level l(false);
   auto clipOf = [](const AudioSource* s) { return s && s->clip ? s->clip->name() : std::string(); };
-  const AudioSource* music = l.at("/Music")->getComponent<AudioSource>();
+  const AudioSource* music = l.at("/LevelFlow/Music")->getComponent<AudioSource>();
   EXPECT_TRUE(music->isPlaying());
   EXPECT_NE(clipOf(music).find("soundtrack_"), std::string::npos) << clipOf(music);
   EXPECT_EQ(l.w.scene->findComponent<PauseController>()->MusicSinX.get(), music);

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "LoadProgress.hpp"
+
 namespace vl {
 
 namespace fs = std::filesystem;
@@ -70,26 +72,37 @@ std::string Assets::displayName(const fs::path& file) const {
 }
 
 AssetValue Assets::load(const std::string& kind, const std::string& relative, std::string& error) {
-  std::lock_guard lock(mutex_);
   AssetValue out{kind, relative, nullptr};
-  auto loader = loaders_.find(kind);
-  if (loader == loaders_.end()) {
-    error = "no loader for assets of kind \"" + kind + "\"";
-    return out;
+  const auto key = std::make_pair(kind, relative);
+  Loader loader;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = loaders_.find(kind);
+    if (found == loaders_.end()) {
+      error = "no loader for assets of kind \"" + kind + "\"";
+      return out;
+    }
+    if (auto c = cache_.find(key); c != cache_.end()) {
+      out.ptr = c->second;
+      return out;
+    }
+    loader = found->second;
   }
-  auto key = std::make_pair(kind, relative);
-  if (auto c = cache_.find(key); c != cache_.end()) {
-    out.ptr = c->second;
-    return out;
-  }
+  // Loading runs outside the lock: a background scene load reading a large
+  // file must not hold up the main thread asking for an asset it already has.
+  const LoadProgress::Part part;
   auto file = resolve(relative, error);
   if (!file) return out;
   if (!fs::is_regular_file(*file)) {
     error = "asset file \"" + relative + "\" does not exist";
     return out;
   }
-  out.ptr = loader->second(*file, *this, error);
-  if (out.ptr) cache_[key] = out.ptr;
+  out.ptr = loader(*file, *this, error);
+  if (!out.ptr) return out;
+  std::lock_guard lock(mutex_);
+  // Two threads may have loaded it at once: everyone shares the first one kept.
+  auto [kept, inserted] = cache_.emplace(key, out.ptr);
+  out.ptr = kept->second;
   return out;
 }
 

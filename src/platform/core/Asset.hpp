@@ -86,7 +86,8 @@ class Assets {
   std::map<std::string, Loader> loaders_;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> cache_;
   // Scene files load on a worker thread too; loaders themselves must only
-  // read files and build plain data.
+  // read files and build plain data. The lock guards the maps only; loaders
+  // run outside it.
   mutable std::recursive_mutex mutex_;
 };
 

@@ -1,7 +1,11 @@
 #pragma once
 // The engine log: information and error lines, echoed to stderr and a log
 // file, and kept in memory so that tests and the headless dump can read them.
+// Some components log a line every frame, so neither may grow without bound:
+// the file is rotated at a size (the full file becomes "<name>.1", replacing
+// the older one) and memory keeps the latest lines.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +24,11 @@ struct LogLine {
 
 class Log {
  public:
+  /// Size at which the log file is rotated: 1 MiB.
+  static constexpr std::uint64_t kDefaultFileCap = 1u << 20;
+  /// Lines kept in memory; the oldest go first.
+  static constexpr std::size_t kMemoryLines = 100'000;
+
   Log() = default;
   ~Log();
   Log(const Log&) = delete;
@@ -29,7 +38,8 @@ class Log {
   void error(std::string_view text) { write(LogLevel::Error, text); }
   void write(LogLevel level, std::string_view text);
 
-  /// Every line logged since the start (or the last clear), oldest first.
+  /// The lines logged since the start (or the last clear), oldest first; at
+  /// most the latest kMemoryLines (and never fewer than 90% of them once full).
   const std::vector<LogLine>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
   /// True when some line equals text exactly.
@@ -40,12 +50,19 @@ class Log {
   /// Echo lines to stderr (on by default).
   void setEcho(bool on) { echo_ = on; }
   /// Append lines to this file too; returns false when it cannot be opened.
-  bool openFile(const std::filesystem::path& file);
+  /// When a line would take the file past `capBytes`, the file is renamed to
+  /// "<file>.1" (one old file is kept) and a new one begun.
+  bool openFile(const std::filesystem::path& file, std::uint64_t capBytes = kDefaultFileCap);
 
  private:
   std::vector<LogLine> lines_;
   bool echo_ = true;
   std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
+  std::uint64_t cap_ = kDefaultFileCap;
+  std::uint64_t written_ = 0;  // bytes in the current file
+
+  void rotate();
 };
 
 }  // namespace vl

@@ -70,6 +70,7 @@ Engine::Engine(const EngineDef& def) : def_(def), assets_(def.assetRoot) {
         return std::make_unique<Scene>(SceneContext{time_, log_, assets_, this, def_.seed, &devices_}, name);
       },
       [this](const std::string& error) { log_.error(error); });
+  scenes_->setWaitForReleasedLoads(def.headless);
 }
 
 Engine::~Engine() { scenes_.reset(); }

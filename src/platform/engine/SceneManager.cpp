@@ -6,9 +6,15 @@
 
 namespace vl {
 
+namespace {
+// What a load reports once the worker is done and the scene waits to replace the current one.
+constexpr float kLoadedProgress = 0.9f;
+}  // namespace
+
 float AsyncSceneLoad::progress() const {
-  float p = progress_.load();
-  return done_.load() && !allowSceneActivation ? std::min(p, 0.9f) : p;
+  if (replaced_.load()) return 1.f;
+  if (done_.load()) return kLoadedProgress;
+  return kLoadedProgress * parts_.fraction();
 }
 
 SceneManager::SceneManager(SceneSource& source, std::function<std::unique_ptr<Scene>(const std::string&)> make,
@@ -88,18 +94,21 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(const std::string& 
   async_ = load;
   worker_ = std::thread([this, load] {
     std::string error;
-    load->progress_ = 0.1f;
-    auto prepared = source_.prepare(load->name_, error);
+    std::shared_ptr<const void> prepared;
+    {
+      const LoadProgress::Scope scope(load->parts_);
+      prepared = source_.prepare(load->name_, error);
+    }
     load->prepared_ = prepared;
     load->error_ = error;
     load->failed_ = !prepared;
-    load->progress_ = 0.9f;
     load->done_ = true;
   });
   return load;
 }
 
 bool SceneManager::poll() {
+  if (async_ && waitForReleased_ && async_->allowSceneActivation) waitForWorker();
   if (async_ && async_->isDone()) {
     waitForWorker();
     if (async_->failed()) {
@@ -107,8 +116,8 @@ bool SceneManager::poll() {
       async_.reset();
     } else if (async_->allowSceneActivation) {
       auto load = std::move(async_);
-      load->progress_ = 1.f;
       replace(load->name_, load->prepared_);
+      load->replaced_ = true;
       pendingName_.clear();
       return true;
     }

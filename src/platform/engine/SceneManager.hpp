@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/LoadProgress.hpp"
+
 namespace vl {
 
 class Scene;
@@ -30,8 +32,13 @@ class SceneSource {
 /// A background load under way.
 class AsyncSceneLoad {
  public:
-  /// 0 … 1; stops at 0.9 while the load is done but held back.
+  /// 0 … 0.9 as the worker reads the files, builds the objects' descriptions
+  /// and loads the assets (parts done out of the parts found so far; it never
+  /// goes back); 0.9 while the load is done but held back; 1 once it has
+  /// replaced the scene.
   float progress() const;
+  /// The worker's own count of parts found and done.
+  const LoadProgress& parts() const { return parts_; }
   bool isDone() const { return done_.load(); }
   bool failed() const { return failed_.load(); }
   const std::string& sceneName() const { return name_; }
@@ -41,7 +48,8 @@ class AsyncSceneLoad {
  private:
   friend class SceneManager;
   std::string name_;
-  std::atomic<float> progress_{0.f};
+  LoadProgress parts_;
+  std::atomic<bool> replaced_{false};
   std::atomic<bool> done_{false}, failed_{false};
   std::string error_;
   std::shared_ptr<const void> prepared_;
@@ -75,6 +83,10 @@ class SceneManager {
   bool poll();
   /// Waits for the background worker (tests, shutdown).
   void waitForWorker();
+  /// On: a load released while its worker still runs is waited for between
+  /// frames, so the scene changes on the same frame in every run (headless
+  /// runs and replays). Off (the window): the frames go on until it is done.
+  void setWaitForReleasedLoads(bool on) { waitForReleased_ = on; }
 
  private:
   void replace(const std::string& name, const std::shared_ptr<const void>& prepared);
@@ -86,6 +98,7 @@ class SceneManager {
   std::string pendingName_;
   std::shared_ptr<AsyncSceneLoad> async_;
   std::thread worker_;
+  bool waitForReleased_ = false;
 };
 
 }  // namespace vl

@@ -39,28 +39,27 @@ float axisValue(Sint16 raw) { return std::max(-1.f, float(raw) / 32767.f); }
 #endif
 #endif
 
-// Mesa's EGL or GLX driver and its DRI driver are unloaded when a window
-// closes. Whatever they still held then is reachable only from their globals, which
-// LeakSanitizer can no longer see, so it reports it as leaked, with stacks
-// that name no library. Keeping the driver's libraries mapped until the
-// process ends keeps those globals in view, and the reports go away with no
-// suppression list. Only sanitised builds do this: the driver is meant to be
-// unloaded.
+// Mesa's EGL or GLX driver, its DRI driver and the GL dispatch libraries
+// they load are unloaded when a window closes. Whatever they still held then
+// is reachable only from their globals, which LeakSanitizer can no longer
+// see, so it reports it as leaked, with stacks that name no library; and the
+// thread-local storage they leave behind can crash its scan. Keeping every
+// library loaded so far mapped until the process ends keeps those globals in
+// view, and the reports go away with no suppression list. Only sanitised
+// builds do this: the driver is meant to be unloaded.
 void keepGlDriverLoaded() {
 #ifdef VL_LEAK_CHECKED
-  std::vector<std::string> drivers;
+  std::vector<std::string> libraries;
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void* out) {
-        std::string path = info->dlpi_name ? info->dlpi_name : "";
-        if (path.find("/dri/") != std::string::npos || path.find("libEGL") != std::string::npos ||
-            path.find("libGLX") != std::string::npos)
-          static_cast<std::vector<std::string>*>(out)->push_back(path);
+        if (info->dlpi_name && info->dlpi_name[0] == '/')
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
         return 0;
       },
-      &drivers);
+      &libraries);
   // RTLD_NODELETE on an already loaded library makes every later dlclose of
-  // it keep it mapped. The handle is deliberately never closed.
-  for (const std::string& path : drivers) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  // it keep it mapped. The handles are deliberately never closed.
+  for (const std::string& path : libraries) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 #endif
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "SceneFile.hpp"
 #include "SceneParsing.hpp"
 #include "Template.hpp"
+#include "platform/core/LoadProgress.hpp"
 
 namespace vl::scene_detail {
 
@@ -32,6 +33,27 @@ struct OpenTemplateGuard {
   OpenTemplateGuard(const OpenTemplateGuard&) = delete;
   OpenTemplateGuard& operator=(const OpenTemplateGuard&) = delete;
 };
+
+// Counts an object of the file as built for the load's progress when it goes;
+// countObjects told the progress about it when the file was read.
+struct ObjectBuilt {
+  ~ObjectBuilt() {
+    if (LoadProgress* p = LoadProgress::current()) p->done();
+  }
+};
+
+int countObjects(const Json& list);
+
+int countObject(const Json& o) {
+  const Json* children = o.isObject() ? o.find("children") : nullptr;
+  return 1 + (children ? countObjects(*children) : 0);
+}
+
+int countObjects(const Json& list) {
+  int n = 0;
+  for (const Json& o : list.items()) n += countObject(o);
+  return n;
+}
 
 constexpr const char* kObjectKeysText = "name, id, tag, active, position, rotation, scale, components, children";
 constexpr const char* kPlacementKeysText =
@@ -163,6 +185,7 @@ void FileParser::parseTemplateRoot(const Json& j) {
 }
 
 void FileParser::parseObject(const Json& j, int parent, int depth, const std::string& slot) {
+  const ObjectBuilt built;
   if (!j.isObject()) {
     error(slot, "expected an object {\"name\": ...}, got " + j.quote());
     return;
@@ -595,8 +618,18 @@ SceneParse parseFile(Assets& assets, const std::string& relative, FileKind kind)
   SceneParse r;
   const std::string source = assets.displayName(relative);
   fs::path file;
-  std::unique_ptr<const Json> j = readAssetJson(assets, relative, source, "the file does not exist", r.errors, &file);
+  std::unique_ptr<const Json> j;
+  {
+    const LoadProgress::Part read;
+    j = readAssetJson(assets, relative, source, "the file does not exist", r.errors, &file);
+  }
   if (!j) return r;
+  if (LoadProgress* p = LoadProgress::current()) {
+    if (kind == FileKind::Template)
+      p->found(countObject(*j));
+    else if (const Json* objects = j->isObject() ? j->find("objects") : nullptr)
+      p->found(countObjects(*objects));
+  }
   FileParser parser(assets, source);
   if (kind == FileKind::Template) {
     OpenTemplateGuard open(file, relative);
