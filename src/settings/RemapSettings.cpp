@@ -1,6 +1,7 @@
 #include "settings/RemapSettings.hpp"
 
 #include "levelflow/PrefKeys.hpp"
+#include "levelflow/Shown.hpp"
 #include "platform/core/log.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/ui/UiText.hpp"
@@ -9,6 +10,22 @@ namespace vl {
 
 std::string remapKeyPref(GameAction action) { return "controlsKey_" + std::string(actionName(action)); }
 std::string remapPadPref(GameAction action) { return "controlsPad_" + std::string(actionName(action)); }
+
+namespace {
+
+std::optional<GameAction> actionFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kGameActions; ++i)
+    if (actionName(GameAction(i)) == name) return GameAction(i);
+  return std::nullopt;
+}
+
+bool isMove(GameAction a) { return a < GameAction::Jump; }
+
+}  // namespace
+
+void RemapRow::reflect(TypeBuilder<RemapRow>& t) {
+  t.field("action", &RemapRow::action).field("keyLabel", &RemapRow::keyLabel).field("padLabel", &RemapRow::padLabel);
+}
 
 void RemapSettings::start() {
   PrefStore& prefs = engine().prefs();
@@ -37,12 +54,90 @@ void RemapSettings::start() {
     engine().input().setActionBindings(ActionBindings{});
   }
   store();
+  showRows();
+}
+
+void RemapSettings::update() {
+  if (!waiting_) return;
+  Input& input = engine().input();
+  // The page was closed (the pause menu's back, or the level resumed).
+  if (Object* page = keysPanel.get(); page && !page->activeInHierarchy()) {
+    endCapture();
+    return;
+  }
+  const std::optional<CapturedPress> press = input.takeCapturedPress();
+  if (!press && input.capturing()) return;
+  const GameAction action = *waiting_;
+  const bool pad = waitingPad_;
+  waiting_.reset();
+  if (press && pad && press->button)
+    RebindPadButton(action, *press->button);
+  else if (press && !pad && press->key)
+    RebindKey(action, *press->key);
+  else if (press && (press->key || press->button))
+    answer(pad ? "Press a gamepad button for " + std::string(actionName(action)) + ", not a key"
+               : "Press a key for " + std::string(actionName(action)) + ", not a gamepad button");
+  showRows();
+}
+
+void RemapSettings::CaptureKey(const std::string& action) { capture(action, false); }
+void RemapSettings::CapturePadButton(const std::string& action) { capture(action, true); }
+
+void RemapSettings::capture(const std::string& action, bool pad) {
+  const std::optional<GameAction> a = actionFromName(action);
+  if (!a) {
+    log().error("RemapSettings: \"" + action +
+                "\" is no action; the rows name MoveForward, MoveBack, MoveLeft, MoveRight, Jump, Crouch or Pause");
+    return;
+  }
+  if (pad && isMove(*a)) {
+    answer(std::string(actionName(*a)) + " takes no gamepad button: the left stick moves");
+    return;
+  }
+  waiting_ = a;
+  waitingPad_ = pad;
+  message_.clear();
+  if (UiText* t = messageText.get()) t->text.clear();
+  engine().input().captureNextPress();
+  showRows();
+}
+
+void RemapSettings::endCapture() {
+  if (!waiting_) return;
+  waiting_.reset();
+  engine().input().cancelCapture();
+  showRows();
+}
+
+void RemapSettings::OpenKeys() { showObject(keysPanel); }
+
+void RemapSettings::CloseKeys() {
+  endCapture();
+  hideObject(keysPanel);
+}
+
+void RemapSettings::showRows() {
+  const ActionBindings& b = engine().input().actionBindings();
+  for (RemapRow* row : object().getComponentsInChildren<RemapRow>(true)) {
+    const std::optional<GameAction> a = actionFromName(row->action);
+    if (!a) continue;
+    const bool waitingHere = waiting_ == a;
+    if (UiText* t = row->keyLabel.get())
+      t->text = waitingHere && !waitingPad_ ? "Press a key" : std::string(keyName(b.key(*a)));
+    if (UiText* t = row->padLabel.get()) {
+      const std::optional<PadButton> button = b.padButton(*a);
+      t->text = waitingHere && waitingPad_ ? "Press a button"
+                : button                   ? std::string(padButtonName(*button))
+                                           : std::string("Left stick");
+    }
+  }
 }
 
 std::string RemapSettings::answer(std::string problem) {
   message_ = std::move(problem);
   if (UiText* t = messageText.get()) t->text = message_;
   if (message_.empty()) store();
+  showRows();
   return message_;
 }
 
@@ -70,7 +165,12 @@ void RemapSettings::store() {
 
 void RemapSettings::reflect(TypeBuilder<RemapSettings>& t) {
   t.field("messageText", &RemapSettings::messageText)
-      .op("SetDefault_AllBindings", &RemapSettings::SetDefault_AllBindings);
+      .field("keysPanel", &RemapSettings::keysPanel)
+      .op("SetDefault_AllBindings", &RemapSettings::SetDefault_AllBindings)
+      .op("CaptureKey", &RemapSettings::CaptureKey)
+      .op("CapturePadButton", &RemapSettings::CapturePadButton)
+      .op("OpenKeys", &RemapSettings::OpenKeys)
+      .op("CloseKeys", &RemapSettings::CloseKeys);
 }
 
 }  // namespace vl
