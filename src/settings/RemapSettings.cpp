@@ -2,8 +2,10 @@
 
 #include "levelflow/PrefKeys.hpp"
 #include "levelflow/Shown.hpp"
+#include "platform/core/Scene.hpp"
 #include "platform/core/log.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/packages/Localization.hpp"
 #include "platform/ui/UiText.hpp"
 
 namespace vl {
@@ -20,6 +22,41 @@ std::optional<GameAction> actionFromName(std::string_view name) {
 }
 
 bool isMove(GameAction a) { return a < GameAction::Jump; }
+
+// A key or button as its row shows it: in capitals, as on a keycap, so it
+// reads the same in every language.
+std::string capitals(std::string_view name) {
+  std::string s(name);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+// The action that already has the key: another action's own, or the arrows'
+// and LeftCtrl's, which always move and crouch.
+std::optional<GameAction> holderOf(const ActionBindings& b, Key key, GameAction except) {
+  switch (key) {
+    case Key::UpArrow: return GameAction::MoveForward;
+    case Key::DownArrow: return GameAction::MoveBack;
+    case Key::LeftArrow: return GameAction::MoveLeft;
+    case Key::RightArrow: return GameAction::MoveRight;
+    case Key::LeftCtrl: return GameAction::Crouch;
+    default: break;
+  }
+  for (std::size_t i = 0; i < kGameActions; ++i)
+    if (GameAction(i) != except && b.keys[i] == key) return GameAction(i);
+  return std::nullopt;
+}
+
+std::optional<GameAction> holderOf(const ActionBindings& b, PadButton button, GameAction except) {
+  for (std::size_t i = 0; i < kGameActions; ++i)
+    if (GameAction(i) != except && b.pad[i] == button) return GameAction(i);
+  return std::nullopt;
+}
+
+void replace(std::string& s, std::string_view what, std::string_view with) {
+  if (std::size_t at = s.find(what); at != std::string::npos) s.replace(at, what.size(), with);
+}
 
 }  // namespace
 
@@ -76,7 +113,8 @@ void RemapSettings::update() {
     RebindKey(action, *press->key);
   else if (press && (press->key || press->button))
     answer(pad ? "Press a gamepad button for " + std::string(actionName(action)) + ", not a key"
-               : "Press a key for " + std::string(actionName(action)) + ", not a gamepad button");
+               : "Press a key for " + std::string(actionName(action)) + ", not a gamepad button",
+           say(pad ? "keys.wantButton" : "keys.wantKey", action));
   showRows();
 }
 
@@ -91,7 +129,7 @@ void RemapSettings::capture(const std::string& action, bool pad) {
     return;
   }
   if (pad && isMove(*a)) {
-    answer(std::string(actionName(*a)) + " takes no gamepad button: the left stick moves");
+    answer(std::string(actionName(*a)) + " takes no gamepad button: the left stick moves", say("keys.stickMoves", *a));
     return;
   }
   waiting_ = a;
@@ -109,7 +147,10 @@ void RemapSettings::endCapture() {
   showRows();
 }
 
-void RemapSettings::OpenKeys() { showObject(keysPanel); }
+void RemapSettings::OpenKeys() {
+  showObject(keysPanel);
+  showRows();  // in the language in force now
+}
 
 void RemapSettings::CloseKeys() {
   endCapture();
@@ -123,33 +164,53 @@ void RemapSettings::showRows() {
     if (!a) continue;
     const bool waitingHere = waiting_ == a;
     if (UiText* t = row->keyLabel.get())
-      t->text = waitingHere && !waitingPad_ ? "Press a key" : std::string(keyName(b.key(*a)));
+      t->text =
+          waitingHere && !waitingPad_ ? localization(scene()).text("keys.pressKey") : capitals(keyName(b.key(*a)));
     if (UiText* t = row->padLabel.get()) {
       const std::optional<PadButton> button = b.padButton(*a);
-      t->text = waitingHere && waitingPad_ ? "Press a button"
-                : button                   ? std::string(padButtonName(*button))
-                                           : std::string("Left stick");
+      t->text = waitingHere && waitingPad_ ? localization(scene()).text("keys.pressButton")
+                : button                   ? capitals(padButtonName(*button))
+                                           : localization(scene()).text("keys.leftStick");
     }
   }
 }
 
-std::string RemapSettings::answer(std::string problem) {
+std::string RemapSettings::say(std::string_view id, GameAction action, std::string_view key) {
+  std::string s = localization(scene()).text(id);
+  replace(s, "{action}", localization(scene()).text("keys." + std::string(actionName(action))));
+  replace(s, "{key}", key);
+  return s;
+}
+
+std::string RemapSettings::answer(std::string problem, std::string shown) {
   message_ = std::move(problem);
-  if (UiText* t = messageText.get()) t->text = message_;
+  if (UiText* t = messageText.get()) t->text = message_.empty() ? std::string() : std::move(shown);
   if (message_.empty()) store();
   showRows();
   return message_;
 }
 
 std::string RemapSettings::RebindKey(GameAction action, Key key) {
-  return answer(engine().input().rebindKey(action, key));
+  Input& input = engine().input();
+  const std::optional<GameAction> holder = holderOf(input.actionBindings(), key, action);
+  std::string problem = input.rebindKey(action, key);
+  return answer(problem, holder ? say("keys.taken", *holder, capitals(keyName(key))) : problem);
 }
 
 std::string RemapSettings::RebindPadButton(GameAction action, PadButton button) {
-  return answer(engine().input().rebindPadButton(action, button));
+  Input& input = engine().input();
+  const std::optional<GameAction> holder = holderOf(input.actionBindings(), button, action);
+  std::string problem = input.rebindPadButton(action, button);
+  std::string shown = isMove(action) ? say("keys.stickMoves", action)
+                      : holder       ? say("keys.taken", *holder, capitals(padButtonName(button)))
+                                     : problem;
+  return answer(problem, std::move(shown));
 }
 
-void RemapSettings::SetDefault_AllBindings() { answer(engine().input().setActionBindings(ActionBindings{})); }
+void RemapSettings::SetDefault_AllBindings() {
+  std::string problem = engine().input().setActionBindings(ActionBindings{});
+  answer(problem, problem);
+}
 
 // Every action's key and button, written and saved as one.
 void RemapSettings::store() {

@@ -59,7 +59,11 @@ class RemapSettings : public Component {
   static void reflect(TypeBuilder<RemapSettings>& t);
 
  private:
-  std::string answer(std::string problem);
+  /// Records the refusal (or "" for an accepted change, which is stored)
+  /// and shows it on the panel in the player's language.
+  std::string answer(std::string problem, std::string shown);
+  /// A string of the keys page with the action's and the key's names put in.
+  std::string say(std::string_view id, GameAction action, std::string_view key = {});
   void store();
   void capture(const std::string& action, bool pad);
   void endCapture();

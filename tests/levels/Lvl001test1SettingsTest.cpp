@@ -83,7 +83,7 @@ TEST_F(LevelSettings, TheKeysPageTakesTheNextKeyForTheRowClicked) {
   at<Button>(controls + "KeysButton").Click();
   const std::string jump = controls + "Keys/Jump/";
   ASSERT_TRUE(w.scene->findPath(jump + "Key")->activeInHierarchy());
-  EXPECT_EQ(at<UiText>(jump + "Key/Label").text, "Space");
+  EXPECT_EQ(at<UiText>(jump + "Key/Label").text, "SPACE");
   at<Button>(jump + "Key").Click();
   EXPECT_EQ(at<UiText>(jump + "Key/Label").text, "Press a key");
   w.beginInput();

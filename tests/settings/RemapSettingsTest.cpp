@@ -90,16 +90,17 @@ struct KeysPage {
 TEST(RemapSettings, ARowTakesTheNextPressAndNothingElseSeesIt) {
   KeysPage p;
   const ActionBindings& b = p.w.input().actionBindings();
-  EXPECT_EQ(p.jumpKey->text, "Space");
-  EXPECT_EQ(p.jumpPad->text, "South");
+  EXPECT_EQ(p.jumpKey->text, "SPACE");
+  EXPECT_EQ(p.jumpPad->text, "SOUTH");
   EXPECT_EQ(p.forwardKey->text, "W");
 
   p.remap->CaptureKey("Jump");
   EXPECT_EQ(p.jumpKey->text, "Press a key");
   p.press(Key::Escape);
   EXPECT_FALSE(p.pressedPause) << "the waiting row took the press";
-  EXPECT_EQ(p.message->text, "\"Escape\" is already bound to Pause");
-  EXPECT_EQ(p.jumpKey->text, "Space");
+  EXPECT_EQ(p.remap->message(), "\"Escape\" is already bound to Pause");
+  EXPECT_EQ(p.message->text, "ESCAPE is already bound to Pause");
+  EXPECT_EQ(p.jumpKey->text, "SPACE");
 
   p.remap->CaptureKey("Jump");
   p.press(Key::J);
@@ -112,7 +113,7 @@ TEST(RemapSettings, ARowTakesTheNextPressAndNothingElseSeesIt) {
   EXPECT_EQ(p.jumpPad->text, "Press a button");
   p.press(PadButton::North);
   EXPECT_EQ(b.padButton(GameAction::Jump), PadButton::North);
-  EXPECT_EQ(p.jumpPad->text, "North");
+  EXPECT_EQ(p.jumpPad->text, "NORTH");
 
   // A key where a button is wanted, and the other way round.
   p.remap->CapturePadButton("Jump");
@@ -125,7 +126,7 @@ TEST(RemapSettings, ARowTakesTheNextPressAndNothingElseSeesIt) {
   EXPECT_EQ(b.padButton(GameAction::Jump), PadButton::North);
 
   p.remap->CapturePadButton("MoveForward");
-  EXPECT_EQ(p.message->text, "MoveForward takes no gamepad button: the left stick moves");
+  EXPECT_EQ(p.message->text, "Forward takes no gamepad button: the left stick moves");
   EXPECT_FALSE(p.w.input().capturing());
 }
 
