@@ -69,8 +69,7 @@ TEST(MenuScenesTest, AFirstStartGoesThroughConsentAndLanguageToTheIntroAndTheMai
 
   m.click("/LaunchCanvas/Panel_Intro/Skip");
   EXPECT_EQ(m.w.log().count("startgame"), 1);
-  m.w.frames(1);
-  ASSERT_EQ(m.w.scene->name(), "MainMenu");
+  ASSERT_TRUE(m.reach("MainMenu"));
   m.w.frames(1);
   EXPECT_EQ(m.text("/canvas_mainButtons/Play/Label"), "Spielen");
   EXPECT_TRUE(m.errors().empty()) << m.errors().front();
@@ -86,10 +85,11 @@ TEST(MenuScenesTest, ALaterStartOpensTheIntroAtOnceWhichEndsInTheMainMenuByItsel
   EXPECT_FALSE(m.shown("/LaunchCanvas/Panel_GDPR"));
   EXPECT_TRUE(m.shown("/Adverts"));
   EXPECT_EQ(m.text("/LaunchCanvas/Panel_Intro/Skip/Label"), "Passer");
-  // 5 s of opening, then the 8 s of the camera's first phase end with the switch.
+  // 5 s of opening, then the 8 s of the camera's first phase end with the
+  // switch, which closes over the intro for another 0.5 s.
   for (int frame = 0; frame < 800 && m.w.scene->name() == "Launch"; ++frame) m.w.frames(1);
   EXPECT_EQ(m.w.scene->name(), "MainMenu");
-  EXPECT_NEAR(m.w.time().time(), 13.0, 0.1);
+  EXPECT_NEAR(m.w.time().time(), 13.5, 0.1);
   EXPECT_EQ(m.w.log().count("startgame"), 1);
 }
 
@@ -209,8 +209,7 @@ TEST(MenuScenesTest, TheLevelWindowSetsTheModeAndOpensTheFirstLevel) {
             m.at(kNormal + "TrainingBegin/Button")->getComponent<Button>());
 
   m.click(kNormal + "TrainingBegin/Button");
-  m.w.frames(1);
-  EXPECT_EQ(m.w.scene->name(), "lvl001test1");
+  EXPECT_TRUE(m.reach("lvl001test1"));
   EXPECT_EQ(GameMode_modeStatic::gameMode, "die");
   GameMode_modeStatic::gameMode.clear();
 }
@@ -281,13 +280,13 @@ TEST(MenuScenesTest, TheLevelGuideShowsOneLevelAtATimeAndLeadsBack) {
   m.click("/CanvasSeason_1/LevelsIn_Season1/Back");
   m.click("/CanvasSeasons/Back");
   m.click("/CanvasMainMenu/PanelMainMenuButtons/MainMenu");
-  m.w.frames(1);
-  EXPECT_EQ(m.w.scene->name(), "MainMenu");
+  EXPECT_TRUE(m.reach("MainMenu"));
 }
 
 // Every control of the menu scenes makes an interface sound first, and every
 // text shown comes from the string tables (the language names excepted: the
-// language controls write them from the language list).
+// language controls write them from the language list; and the transition's
+// load percentage, a number).
 TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
   for (const char* name : {"Launch", "MainMenu", "SelectLevel"}) {
     SCOPED_TRACE(name);
@@ -300,7 +299,8 @@ TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
         EXPECT_EQ(b->onClick.front().component, "ButtonReact") << o->path();
       }
       if (o->getComponent<UiText>() && !o->getComponent<LocalizedText>()) {
-        EXPECT_TRUE(o->name() == "Name" || o->name() == "Arrow") << o->path() << " is not localised";
+        EXPECT_TRUE(o->name() == "Name" || o->name() == "Arrow" || o->name() == "Percentage")
+            << o->path() << " is not localised";
       }
     }
     EXPECT_GT(buttons, 5);
