@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "MenuSceneRig.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/PauseController.hpp"
@@ -12,6 +15,7 @@
 #include "menus/MainMenu.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/app_services/AppServices.hpp"
+#include "platform/packages/LanguageButton.hpp"
 #include "platform/packages/Localization.hpp"
 #include "platform/packages/LocalizedText.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -283,10 +287,26 @@ TEST(MenuScenesTest, TheLevelGuideShowsOneLevelAtATimeAndLeadsBack) {
   EXPECT_TRUE(m.reach("MainMenu"));
 }
 
+// The texts of a scene that hold words but do not come from the string
+// tables. Figures, counters and signs ("46%", "00:13", "<", "II") hold no
+// word, and the language names are written by the language controls from
+// the language list.
+std::vector<std::string> unlocalisedTexts(Scene& scene) {
+  std::set<const UiText*> languageNames;
+  for (Object* o : scene.allObjects())
+    for (LanguageButton* b : o->getComponents<LanguageButton>()) languageNames.insert(b->label.get());
+  std::vector<std::string> out;
+  for (Object* o : scene.allObjects()) {
+    const UiText* t = o->getComponent<UiText>();
+    if (!t || o->getComponent<LocalizedText>() || languageNames.contains(t)) continue;
+    if (std::any_of(t->text.begin(), t->text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+      out.push_back(o->path() + " \"" + t->text + "\"");
+  }
+  return out;
+}
+
 // Every control of the menu scenes makes an interface sound first, and every
-// text shown comes from the string tables (the language names excepted: the
-// language controls write them from the language list; and the transition's
-// load percentage, a number).
+// text shown comes from the string tables.
 TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
   for (const char* name : {"Launch", "MainMenu", "SelectLevel"}) {
     SCOPED_TRACE(name);
@@ -298,13 +318,30 @@ TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
         ASSERT_FALSE(b->onClick.empty()) << o->path();
         EXPECT_EQ(b->onClick.front().component, "ButtonReact") << o->path();
       }
-      if (o->getComponent<UiText>() && !o->getComponent<LocalizedText>()) {
-        EXPECT_TRUE(o->name() == "Name" || o->name() == "Arrow" || o->name() == "Percentage")
-            << o->path() << " is not localised";
-      }
     }
     EXPECT_GT(buttons, 5);
+    for (const std::string& t : unlocalisedTexts(*m.w.scene)) ADD_FAILURE() << t << " is not localised";
   }
+}
+
+// The levels speak the player's language too: the in-play counters' captions,
+// the level-complete screen, the pause menu and its settings panels. Every
+// scene of the list is a level or a menu but for the engine's test and demo
+// scenes and the side game, whose counters the game writes in its own words.
+TEST(MenuScenesTest, EveryTextOfEveryLevelIsLocalised) {
+  const std::set<std::string> notPlayed = {"TestMenu",  "EngineTest",       "RenderTest", "PhysicsDemo",
+                                           "PeerWorld", "PeerWorldNoSleep", "Prototype2D"};
+  MenuScenes m("Launch");
+  int levels = 0;
+  for (const std::string& name : m.w.engine.scenes().names()) {
+    if (notPlayed.contains(name) || name == "Launch" || name == "MainMenu" || name == "SelectLevel") continue;
+    SCOPED_TRACE(name);
+    ++levels;
+    ASSERT_TRUE(m.w.load(name));
+    m.w.frames(1);
+    for (const std::string& t : unlocalisedTexts(*m.w.scene)) ADD_FAILURE() << t << " is not localised";
+  }
+  EXPECT_GE(levels, 2);
 }
 
 }  // namespace
