@@ -1,16 +1,19 @@
-// The pause menu of every level that places it: Restart and Quit to menu
-// leave a paused level through the scene transition (the closing animation
-// runs in real time), with an interface click, and the next scene starts
-// with time and sound running.
+// Leaving a level: the pause menu of every level that places it (Restart and
+// Quit to menu, from the paused level: the closing animation runs in real
+// time) and the level-complete screen (Restart and Menu) go through the scene
+// transition with an interface click, and the next scene starts with time and
+// sound running.
 
 #include <gtest/gtest.h>
 
 #include "GameWorld.hpp"
 #include "RespawnRig.hpp"
+#include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/PauseController.hpp"
 #include "levelflow/SceneTransition.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/physics3d/CharacterController.hpp"
 #include "platform/ui/Button.hpp"
 
 namespace vl::test {
@@ -20,16 +23,20 @@ struct OpeningReset {
   ~OpeningReset() { SceneTransition::shouldPlayOpeningAnimation = false; }
 };
 
-TEST(PauseMenu, RestartAndQuitToMenuLeaveThroughTheTransitionFromAPausedLevel) {
+TEST(LeavingALevel, RestartAndMenuGoThroughTheTransitionFromThePauseMenuAndTheLevelCompleteScreen) {
   struct Case {
     const char* level;
-    const char* button;
+    bool finished;  // from the level-complete screen, else from the pause menu
+    std::string button;
     const char* next;
   };
-  const Case cases[] = {{"lvl001test1", "RestartButton", "lvl001test1"},
-                        {"lvl001test1", "QuitToMenuButton", "MainMenu"},
-                        {"HazardsDemo", "RestartButton", "HazardsDemo"},
-                        {"HazardsDemo", "QuitToMenuButton", "MainMenu"}};
+  const std::string pause = "/PauseMenu/PauseCanvas/", complete = "/LevelFlow/LevelComplete_Canvas/";
+  const Case cases[] = {{"lvl001test1", false, pause + "RestartButton", "lvl001test1"},
+                        {"lvl001test1", false, pause + "QuitToMenuButton", "MainMenu"},
+                        {"HazardsDemo", false, pause + "RestartButton", "HazardsDemo"},
+                        {"HazardsDemo", false, pause + "QuitToMenuButton", "MainMenu"},
+                        {"lvl001test1", true, complete + "RestartButton", "lvl001test1"},
+                        {"lvl001test1", true, complete + "MenuButton", "MainMenu"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.level) + " " + c.button);
     OpeningReset reset;
@@ -40,12 +47,16 @@ TEST(PauseMenu, RestartAndQuitToMenuLeaveThroughTheTransitionFromAPausedLevel) {
     const Vec3 start = player->position();
     player->setPosition(start + Vec3(0, 0.5f, 3));
 
-    w.scene->findComponent<PauseController>()->PauseLevel();
+    if (c.finished)
+      w.scene->findComponent<EndLevelTrigger>()->onTriggerEnter(*player->getComponent<CharacterController>());
+    else
+      w.scene->findComponent<PauseController>()->PauseLevel();
     w.frames(1);
-    Object* button = w.scene->findPath("/PauseMenu/PauseCanvas/" + std::string(c.button));
+    Object* button = w.scene->findPath(c.button);
     ASSERT_TRUE(button && button->activeInHierarchy());
     button->getComponent<Button>()->Click();
-    EXPECT_TRUE(w.scene->findPath("/PauseMenu/UiSounds")->getComponent<AudioSource>()->isPlaying()) << "the click";
+    const char* sounds = c.finished ? "/LevelFlow/UiSounds" : "/PauseMenu/UiSounds";
+    EXPECT_TRUE(w.scene->findPath(sounds)->getComponent<AudioSource>()->isPlaying()) << "the click";
     button->getComponent<Button>()->Click();  // a double click starts nothing more
 
     SceneTransition* transition = SceneTransition::instance.get();
@@ -56,7 +67,7 @@ TEST(PauseMenu, RestartAndQuitToMenuLeaveThroughTheTransitionFromAPausedLevel) {
       last = w.scene->framesRun();
       w.frames(1);
     }
-    EXPECT_EQ(frames, 26) << "0.5 s of closing clip in real time while the level stands paused";
+    EXPECT_EQ(frames, 26) << "0.5 s of closing clip, in real time also while the level stands paused";
     EXPECT_EQ(w.scene->name(), c.next);
     EXPECT_FALSE(AudioListener::paused);
     w.frames(1);
