@@ -68,6 +68,31 @@ TEST_F(GameRun, LeavingThroughTheExitPanelEndsAHeadlessRunWithItsDump) {
   EXPECT_TRUE(d["errors"].empty()) << d["errors"].dump();
 }
 
+// --validate tells of every text id that one table has and another lacks,
+// and of a scene's text whose id some table lacks, and fails.
+TEST_F(GameRun, ValidateListsTheTextIdsATableLacks) {
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets / "scenes");
+  fs::create_directories(assets / "localization");
+  write("assets/scenes/scenes.json", R"([{"name": "Menu", "file": "scenes/Menu.json"}])");
+  write("assets/scenes/Menu.json", R"({"objects": [{"name": "Title", "components": {
+      "Text": {"text": ""}, "LocalizedText": {"textId": "menu.title"}}}]})");
+  write("assets/localization/languages.json", R"({"fallback": "en", "languages": [
+      {"code": "en", "name": "English", "table": "localization/en.json"},
+      {"code": "de", "name": "Deutsch", "table": "localization/de.json"}]})");
+  write("assets/localization/en.json", R"({"menu.title": "Menu", "menu.play": "Play"})");
+  write("assets/localization/de.json", R"({"menu.play": "Spielen"})");
+  Options o;
+  o.validate = true;
+  o.assets = assets;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(o, "vaultline"), 1);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find("assets/localization/de.json: \"menu.title\" is missing (English has it)"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find("\"menu.title\" is missing in assets/localization/de.json"), std::string::npos) << told;
+}
+
 const fs::path kRoad = fs::path(VL_TEST_ASSETS) / "input" / "first-launch-road.input";
 const fs::path kAgain = fs::path(VL_TEST_ASSETS) / "input" / "first-launch-again.input";
 constexpr int kRoadFrames = 1000;
