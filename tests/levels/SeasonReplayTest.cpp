@@ -42,6 +42,9 @@ const Replay kReplays[] = {
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-finish.input", "time", 0, "HNE"},
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-finish.input", "collect", 0, "HNE"},
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-die.input", "die", 1, "-NE"},
+    {"SawChill", "season1_SawChill", "SawChill-finish.input", "time", 0, "HNE"},
+    {"SawChill", "season1_SawChill", "SawChill-finish.input", "collect", 0, "HNE"},
+    {"SawChill", "season1_SawChill", "SawChill-die.input", "die", 1, "-NE"},
 };
 
 constexpr double kDt = 0.02;

@@ -220,6 +220,68 @@ class Level:
                 "rate": 6, "lifetime": 1.5, "speed": 0.2, "spread": 180, "startSize": 0.9, "endSize": 0.3,
                 "startColor": vec(*glow, 0.35), "endColor": vec(*glow, 0), "maxParticles": 20}}}]})
 
+    def role_or(self, role, fallback):
+        """The theme's material for `role`, or for `fallback` when the theme has none."""
+        return role if role in self.theme.materials else fallback
+
+    def saw(self, name, x, y, z, radius=1.0, yaw=0, speed=540, path=None, travel=3.0):
+        """A spinning saw blade standing upright, its centre at (x, y, z) (half buried when y is the floor).
+        At yaw 0 the blade's face looks along x (it cuts along the path); yaw 90 stands it across.
+        `path`, a list of points, makes it run from point to point at `travel` units a second.
+        The kill box is a little inside the teeth."""
+        blade = self.material(self.role_or("blade", "metal"))
+        teeth = [{"name": "Tooth%d" % (i + 1),
+                  "position": vec(0, radius * math.sin(i * math.pi / 4), radius * math.cos(i * math.pi / 4)),
+                  "rotation": [r(i * 45.0), 0, 0], "scale": vec(0.1, radius * 0.22, radius * 0.22),
+                  "components": {"MeshRenderer": {"shape": "box", "material": blade}}} for i in range(8)]
+        spin = {"name": "Blade", "components": {"Rotator": {"speed": r(float(speed)), "ForwardX": True}}, "children": [
+            {"name": "Disc", "rotation": [0, 0, 90], "scale": vec(radius * 2, 0.08, radius * 2),
+             "components": {"MeshRenderer": {"shape": "cylinder", "material": blade}}},
+            {"name": "Hub", "rotation": [0, 0, 90], "scale": vec(radius * 0.5, 0.2, radius * 0.5),
+             "components": {"MeshRenderer": {"shape": "cylinder", "material": self.material("metal")}}}] + teeth}
+        edge = {"name": "Edge", "scale": vec(0.3, radius * 1.7, radius * 1.7),
+                "components": {"BoxCollider": {"isTrigger": True, "size": [1, 1, 1]}, "TrapTrigger": {}}}
+        components = {}
+        children = [spin, edge]
+        if path:
+            ids = []
+            for i, p in enumerate(path):
+                ids.append("#%s%d" % (name, i + 1))
+                self.add({"name": "%sStop%d" % (name, i + 1), "id": "%s%d" % (name, i + 1), "position": vec(*p)})
+            components["WaypointController"] = {"waypoints": ids, "movementSpeed": r(float(travel)), "rotationSpeed": 0}
+        return self.add({"name": name, "position": vec(x, y, z), "rotation": [0, r(float(yaw)), 0],
+                         "components": components, "children": children})
+
+    def spinner(self, name, x, y, z, length, speed=90, thickness=0.4, post=None, kill=True, reverse=False):
+        """A bar `length` long spinning about y at (x, y, z); it kills on touch unless `kill` is False.
+        `post` (the floor's top) stands a pillar under the hub."""
+        if post is not None:
+            self.box(name + "Post", (x, (post + y) / 2, z), (0.5, y - post, 0.5), role="metal", shape="cylinder")
+        # Red steel: a bar that kills reads as one.
+        bar = {"name": "Bar", "scale": vec(length, thickness, thickness),
+               "components": {"MeshRenderer": {"shape": "box", "material": self.material(self.role_or("blade", "metal")),
+                                               "color": [1, 0.45, 0.4] if kill else [1, 1, 1]}}}
+        if kill:
+            bar["components"]["BoxCollider"] = {"isTrigger": True, "size": [1, 1, 1]}
+            bar["components"]["TrapTrigger"] = {}
+        turn = {"speed": r(float(speed)), "ReverseY" if reverse else "ForwardY": True}
+        return self.add({"name": name, "position": vec(x, y, z), "components": {"Rotator": turn},
+                         "children": [bar, {"name": "Hub", "scale": vec(thickness * 1.6, thickness * 1.6, thickness * 1.6),
+                                            "components": {"MeshRenderer": {"shape": "sphere",
+                                                                            "material": self.material("metal")}}}]})
+
+    def pendulum(self, name, x, pivot, z, length=3.5, speed=1.5, timer=0, yaw=0):
+        """A blade swinging on an arm from a pivot `pivot` high at (x, z), across x at yaw 0; the blade kills."""
+        return self.add({"name": name, "position": vec(x, pivot, z), "rotation": [0, r(float(yaw)), 0],
+                         "components": {"PendulumTrap": {"speed": r(float(speed)), "timer": r(float(timer))}},
+                         "children": [
+                             {"name": "Arm", "position": vec(0, -length / 2, 0), "scale": vec(0.15, length, 0.15),
+                              "components": {"MeshRenderer": {"shape": "box", "material": self.material("metal")}}},
+                             {"name": "Blade", "position": vec(0, -length, 0), "scale": [1.4, 0.7, 0.3],
+                              "components": {"BoxCollider": {"isTrigger": True, "size": [1, 1, 1]}, "TrapTrigger": {},
+                                             "MeshRenderer": {"shape": "box",
+                                                              "material": self.material(self.role_or("blade", "metal"))}}}]})
+
     # --- the skeleton --------------------------------------------------
 
     def skeleton(self):
