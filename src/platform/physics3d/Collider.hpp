@@ -56,6 +56,7 @@ class Collider : public Component, public NavGeometrySource {
   PhysicsPlacement synced_{};
   ColliderDef made_{};  // the shape and flags it was made with (without a mesh's triangles)
   const void* madeSource_ = nullptr;
+  std::uint64_t joined_ = 0;  // its place on the system's list
 };
 
 /// A box of `size` (own units, scaled by the object).

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Object.hpp"
@@ -388,6 +389,43 @@ std::vector<Component*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, 
   return out;
 }
 
+// A collider or body joins its system's list in order and has its object watched.
+template <class T>
+void PhysicsSystem::join(T& c, std::vector<T*>& list, std::uint64_t& joined) {
+  c.joined_ = ++joined;
+  list.push_back(&c);
+  c.object().watchPlacement(true);
+}
+
+template <class T>
+void PhysicsSystem::leave(T& c, std::vector<T*>& list, std::vector<T*>& moved) {
+  c.joined_ = 0;
+  std::erase(list, &c);
+  std::erase(moved, &c);
+  c.object().watchPlacement(false);
+}
+
+void PhysicsSystem::add(Collider& c) { join(c, colliders_, joined_); }
+void PhysicsSystem::remove(Collider& c) { leave(c, colliders_, movedColliders_); }
+void PhysicsSystem::add(Rigidbody& b) { join(b, bodies_, joined_); }
+void PhysicsSystem::remove(Rigidbody& b) { leave(b, bodies_, movedBodies_); }
+
+void PhysicsSystem::gatherMoved() {
+  scene().takeMoved(moved_);
+  movedColliders_.clear();
+  movedBodies_.clear();
+  for (Object* o : moved_)
+    for (const auto& c : o->components()) {
+      if (auto* collider = componentCast<Collider>(c.get()); collider && collider->joined_)
+        movedColliders_.push_back(collider);
+      else if (auto* body = componentCast<Rigidbody>(c.get()); body && body->joined_)
+        movedBodies_.push_back(body);
+    }
+  auto byList = [](const auto* a, const auto* b) { return a->joined_ < b->joined_; };
+  std::sort(movedColliders_.begin(), movedColliders_.end(), byList);
+  std::sort(movedBodies_.begin(), movedBodies_.end(), byList);
+}
+
 void PhysicsSystem::syncTransforms() {
   // Shapes and flags code changed since (a water volume made into a box
   // trigger at start) are rebuilt.
@@ -398,7 +436,10 @@ void PhysicsSystem::syncTransforms() {
     c->destroy();
     c->create();
   }
-  for (Collider* c : colliders_) {
+  // Only what moved can have a new placement: a collider or body whose
+  // object stood still costs nothing here.
+  gatherMoved();
+  for (Collider* c : movedColliders_) {
     if (world_.colliderBody(c->id_).valid()) continue;
     PhysicsPlacement p = placementOf(c->object());
     if (p.position != c->synced_.position || p.rotation != c->synced_.rotation || p.scale != c->synced_.scale) {
@@ -410,11 +451,13 @@ void PhysicsSystem::syncTransforms() {
   // lands where the platform now is.
   for (CharacterController* c : capsules_) c->followObject();
   for (Rigidbody* b : bodies_) {
-    PhysicsPlacement p = placementOf(b->object());
     if (world_.isKinematic(b->id_) != b->isKinematic) world_.setKinematic(b->id_, b->isKinematic);
     if (world_.useGravity(b->id_) != b->useGravity) world_.setUseGravity(b->id_, b->useGravity);
     if (world_.linearDrag(b->id_) != dragOf(b->drag)) world_.setLinearDrag(b->id_, dragOf(b->drag));
     if (world_.angularDrag(b->id_) != dragOf(b->angularDrag)) world_.setAngularDrag(b->id_, dragOf(b->angularDrag));
+  }
+  for (Rigidbody* b : movedBodies_) {
+    PhysicsPlacement p = placementOf(b->object());
     if (p.position != b->written_.position || p.rotation != b->written_.rotation) {
       world_.setBodyPlacement(b->id_, p, b->isKinematic ? MoveMode::Carry : MoveMode::Teleport);
       b->written_ = p;
@@ -428,7 +471,8 @@ void PhysicsSystem::fixedStep(float dt) {
   world_.setQueriesHitTriggers(queriesHitTriggers);
   world_.step(dt);
   for (Rigidbody* b : bodies_) {
-    if (b->isKinematic) continue;
+    // A body that slept through the step is where it was, at rest.
+    if (b->isKinematic || !world_.movedInLastStep(b->id_)) continue;
     PhysicsPlacement p = world_.placement(b->id_);
     b->object().setPosition(p.position);
     b->object().setRotation(p.rotation);

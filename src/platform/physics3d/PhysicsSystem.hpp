@@ -67,10 +67,17 @@ class PhysicsSystem : public SceneSystem {
   friend class CharacterController;
   void add(CharacterController& c) { capsules_.push_back(&c); }
   void remove(CharacterController& c) { std::erase(capsules_, &c); }
-  void add(Collider& c) { colliders_.push_back(&c); }
-  void remove(Collider& c) { std::erase(colliders_, &c); }
-  void add(Rigidbody& b) { bodies_.push_back(&b); }
-  void remove(Rigidbody& b) { std::erase(bodies_, &b); }
+  void add(Collider& c);
+  void remove(Collider& c);
+  void add(Rigidbody& b);
+  void remove(Rigidbody& b);
+  /// The colliders and bodies of the objects that moved since the last sync,
+  /// each in the order of its list.
+  void gatherMoved();
+  template <class T>
+  static void join(T& c, std::vector<T*>& list, std::uint64_t& joined);
+  template <class T>
+  static void leave(T& c, std::vector<T*>& list, std::vector<T*>& moved);
   void dispatchTriggers();
   static void deliver(Component* to, Component* other, TriggerPhase phase);
   static void deliverPair(std::uint64_t triggerUser, std::uint64_t otherUser, TriggerPhase phase);
@@ -79,6 +86,10 @@ class PhysicsSystem : public SceneSystem {
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::vector<CharacterController*> capsules_;
+  std::uint64_t joined_ = 0;  // colliders and bodies added so far: their order on the lists
+  std::vector<Object*> moved_;
+  std::vector<Collider*> movedColliders_;
+  std::vector<Rigidbody*> movedBodies_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> overlapping_;  // (trigger, other) users
 };
 

@@ -394,7 +394,9 @@ void PhysicsWorld::step(float dt) {
   VL_CHECK(std::isfinite(dt) && dt > 0, "a physics step needs a positive length");
   w.flushPendingAdds();
   for (BodySlot& b : w.bodies) {
-    if (!b.alive || b.kinematic || !b.rb->isActive()) continue;
+    if (!b.alive) continue;
+    b.awakeBefore = b.rb->isActive();
+    if (b.kinematic || !b.awakeBefore) continue;
     // Drag as damping per second: v ← v / (1 + d·dt), before this step's forces.
     if (b.linearDrag > 0) b.rb->setLinearVelocity(b.rb->getLinearVelocity() / (1.f + b.linearDrag * dt));
     if (b.angularDrag > 0) b.rb->setAngularVelocity(b.rb->getAngularVelocity() / (1.f + b.angularDrag * dt));
@@ -402,7 +404,9 @@ void PhysicsWorld::step(float dt) {
   // One step of exactly dt: no accumulator, no interpolation, same result every run.
   w.world->stepSimulation(dt, 0);
   for (BodySlot& b : w.bodies) {
-    if (!b.alive || b.parts.empty() || !b.rb->isActive()) continue;
+    if (!b.alive) continue;
+    b.stepped = b.awakeBefore || b.rb->isActive();
+    if (b.parts.empty() || !b.rb->isActive()) continue;
     b.partsDirty = true;
     w.anyPartsDirty = true;
   }

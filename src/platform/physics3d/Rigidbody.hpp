@@ -45,6 +45,7 @@ class Rigidbody : public Component {
   BodyId id_{};
   PhysicsPlacement written_{};  // what the last step wrote to the object
   Vec3 velocity_{0};            // for the dump
+  std::uint64_t joined_ = 0;    // its place on the system's list
 };
 
 }  // namespace vl

@@ -321,6 +321,7 @@ void PhysicsWorld::setAngularDrag(BodyId id, float drag) {
 }
 float PhysicsWorld::mass(BodyId id) const { return impl_->body(id).mass; }
 bool PhysicsWorld::isSleeping(BodyId id) const { return impl_->body(id).rb->getActivationState() == ISLAND_SLEEPING; }
+bool PhysicsWorld::movedInLastStep(BodyId id) const { return impl_->body(id).stepped; }
 std::uint64_t PhysicsWorld::bodyUser(BodyId id) const { return impl_->body(id).user; }
 
 void PhysicsWorld::setGravity(Vec3 g) {

@@ -94,8 +94,10 @@ struct BodySlot {
   btTransform principal = btTransform::getIdentity();  // rigid body transform = origin × principal
   btVector3 inertia{1, 1, 1};
   std::unique_ptr<btRigidBody> rb;
-  bool partsDirty = false;  // parts' query objects lag behind the rigid body
-  bool pendingAdd = false;  // waits in Impl::pendingAdds to enter the world
+  bool partsDirty = false;   // parts' query objects lag behind the rigid body
+  bool pendingAdd = false;   // waits in Impl::pendingAdds to enter the world
+  bool awakeBefore = false;  // awake as the last step began
+  bool stepped = true;       // awake before or after the last step
 };
 
 /// Broadphase filter: which pairs Bullet computes contacts for.
