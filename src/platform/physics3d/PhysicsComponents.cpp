@@ -71,6 +71,16 @@ void CapsuleCollider::describe(ColliderDef& def) const {
   def.height = height;
 }
 
+bool BoxCollider::sameShape(const ColliderDef& made) const {
+  return made.shape == ShapeKind::Box && size * 0.5f == made.halfExtents;
+}
+bool SphereCollider::sameShape(const ColliderDef& made) const {
+  return made.shape == ShapeKind::Sphere && radius == made.radius;
+}
+bool CapsuleCollider::sameShape(const ColliderDef& made) const {
+  return made.shape == ShapeKind::Capsule && radius == made.radius && height == made.height;
+}
+
 void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) { t.inherit<Collider>().field("mesh", &MeshCollider::mesh); }
 
 void MeshCollider::describe(ColliderDef& def) const {
@@ -123,14 +133,9 @@ void Collider::create() {
 }
 
 bool Collider::changedSinceCreated() const {
-  if (made_.shape == ShapeKind::Mesh)
-    return shapeSource() != madeSource_ || center != made_.center || isTrigger != made_.isTrigger ||
-           std::uint32_t(std::clamp(layer, 0, 31)) != made_.layer;
-  ColliderDef now;
-  describe(now);
-  return now.shape != made_.shape || now.halfExtents != made_.halfExtents || now.radius != made_.radius ||
-         now.height != made_.height || center != made_.center || isTrigger != made_.isTrigger ||
-         std::uint32_t(std::clamp(layer, 0, 31)) != made_.layer;
+  return center != made_.center || isTrigger != made_.isTrigger ||
+         std::uint32_t(std::clamp(layer, 0, 31)) != made_.layer || !sameShape(made_) ||
+         (made_.shape == ShapeKind::Mesh && shapeSource() != madeSource_);
 }
 
 void Collider::destroy() {
@@ -389,31 +394,26 @@ std::vector<Component*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, 
   return out;
 }
 
-// A collider or body joins its system's list in order and has its object watched.
-template <class T>
-void PhysicsSystem::join(T& c, std::vector<T*>& list, std::uint64_t& joined) {
-  c.joined_ = ++joined;
-  list.push_back(&c);
+// The physics hears of every move of the objects it mirrors.
+void PhysicsSystem::add(Collider& c) {
+  colliders_.add(c);
   c.object().watchPlacement(true);
 }
-
-template <class T>
-void PhysicsSystem::leave(T& c, std::vector<T*>& list, std::vector<T*>& moved) {
-  c.joined_ = 0;
-  std::erase(list, &c);
-  std::erase(moved, &c);
+void PhysicsSystem::remove(Collider& c) {
+  colliders_.remove(c);
   c.object().watchPlacement(false);
 }
-
-void PhysicsSystem::add(Collider& c) { join(c, colliders_, joined_); }
-void PhysicsSystem::remove(Collider& c) { leave(c, colliders_, movedColliders_); }
-void PhysicsSystem::add(Rigidbody& b) { join(b, bodies_, joined_); }
-void PhysicsSystem::remove(Rigidbody& b) { leave(b, bodies_, movedBodies_); }
+void PhysicsSystem::add(Rigidbody& b) {
+  bodies_.add(b);
+  b.object().watchPlacement(true);
+}
+void PhysicsSystem::remove(Rigidbody& b) {
+  bodies_.remove(b);
+  b.object().watchPlacement(false);
+}
 
 void PhysicsSystem::gatherMoved() {
   scene().takeMoved(moved_);
-  movedColliders_.clear();
-  movedBodies_.clear();
   for (Object* o : moved_)
     for (const auto& c : o->components()) {
       if (auto* collider = componentCast<Collider>(c.get()); collider && collider->joined_)
@@ -430,7 +430,7 @@ void PhysicsSystem::syncTransforms() {
   // Shapes and flags code changed since (a water volume made into a box
   // trigger at start) are rebuilt.
   std::vector<Collider*> changed;
-  for (Collider* c : colliders_)
+  for (Collider* c : colliders_.walk())
     if (c->changedSinceCreated()) changed.push_back(c);
   for (Collider* c : changed) {
     c->destroy();
@@ -450,7 +450,7 @@ void PhysicsSystem::syncTransforms() {
   // Capsules after the colliders: a capsule carried by a platform's object
   // lands where the platform now is.
   for (CharacterController* c : capsules_) c->followObject();
-  for (Rigidbody* b : bodies_) {
+  for (Rigidbody* b : bodies_.walk()) {
     if (world_.isKinematic(b->id_) != b->isKinematic) world_.setKinematic(b->id_, b->isKinematic);
     if (world_.useGravity(b->id_) != b->useGravity) world_.setUseGravity(b->id_, b->useGravity);
     if (world_.linearDrag(b->id_) != dragOf(b->drag)) world_.setLinearDrag(b->id_, dragOf(b->drag));
@@ -463,6 +463,8 @@ void PhysicsSystem::syncTransforms() {
       b->written_ = p;
     }
   }
+  movedColliders_.clear();
+  movedBodies_.clear();
   world_.syncPlacements();
 }
 
@@ -470,7 +472,7 @@ void PhysicsSystem::fixedStep(float dt) {
   syncTransforms();
   world_.setQueriesHitTriggers(queriesHitTriggers);
   world_.step(dt);
-  for (Rigidbody* b : bodies_) {
+  for (Rigidbody* b : bodies_.walk()) {
     // A body that slept through the step is where it was, at rest.
     if (b->isKinematic || !world_.movedInLastStep(b->id_)) continue;
     PhysicsPlacement p = world_.placement(b->id_);

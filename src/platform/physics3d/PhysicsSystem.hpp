@@ -28,6 +28,35 @@ struct RaycastHit {
 /// usual "ignore ray casts" layer.
 inline constexpr std::uint32_t kDefaultQueryMask = ~(1u << 2);
 
+/// Colliders or bodies in the order they joined. Leaving costs no search: the
+/// place is emptied and the list closed up before its next walk.
+template <class T>
+class JoinedList {
+ public:
+  void add(T& item) {
+    item.joined_ = items_.size() + 1;
+    items_.push_back(&item);
+  }
+  void remove(T& item) {
+    items_[item.joined_ - 1] = nullptr;
+    item.joined_ = 0;
+    holes_ = true;
+  }
+  /// Every member, in order (nulls for members that left during the walk).
+  const std::vector<T*>& walk() {
+    if (holes_) {
+      std::erase(items_, nullptr);
+      for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->joined_ = i + 1;
+      holes_ = false;
+    }
+    return items_;
+  }
+
+ private:
+  std::vector<T*> items_;
+  bool holes_ = false;
+};
+
 class PhysicsSystem : public SceneSystem {
  public:
   explicit PhysicsSystem(Scene& scene);
@@ -72,21 +101,16 @@ class PhysicsSystem : public SceneSystem {
   void add(Rigidbody& b);
   void remove(Rigidbody& b);
   /// The colliders and bodies of the objects that moved since the last sync,
-  /// each in the order of its list.
+  /// each in the order of its list (kept only while the sync runs).
   void gatherMoved();
-  template <class T>
-  static void join(T& c, std::vector<T*>& list, std::uint64_t& joined);
-  template <class T>
-  static void leave(T& c, std::vector<T*>& list, std::vector<T*>& moved);
   void dispatchTriggers();
   static void deliver(Component* to, Component* other, TriggerPhase phase);
   static void deliverPair(std::uint64_t triggerUser, std::uint64_t otherUser, TriggerPhase phase);
 
   PhysicsWorld world_;
-  std::vector<Collider*> colliders_;
-  std::vector<Rigidbody*> bodies_;
+  JoinedList<Collider> colliders_;
+  JoinedList<Rigidbody> bodies_;
   std::vector<CharacterController*> capsules_;
-  std::uint64_t joined_ = 0;  // colliders and bodies added so far: their order on the lists
   std::vector<Object*> moved_;
   std::vector<Collider*> movedColliders_;
   std::vector<Rigidbody*> movedBodies_;
