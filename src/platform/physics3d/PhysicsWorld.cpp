@@ -249,6 +249,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDef& def) {
   }
   c.object->setUserIndex(static_cast<int>(i));
   if (c.isTrigger) ++w.triggerCount;
+  w.touched(c);
   if (c.enabled) w.addObject(c);
   if (b) {
     b->parts.push_back(i);
@@ -263,6 +264,7 @@ void PhysicsWorld::removeCollider(ColliderId id) {
   VL_CHECK(!c.capsule, "a character capsule's collider is removed with its mover");
   if (c.inWorld) w.wakeAround(*c.object);
   w.removeObject(c);
+  w.touched(c);
   if (c.isTrigger) --w.triggerCount;
   if (c.body.valid()) {
     BodySlot& b = w.bodies[c.bodySlot];
@@ -287,6 +289,7 @@ void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
   ColliderSlot& c = w.collider(id);
   if (c.enabled == enabled) return;
   c.enabled = enabled;
+  w.touched(c);
   if (enabled) {
     w.addObject(c);
   } else {
@@ -313,6 +316,7 @@ void PhysicsWorld::setColliderPlacement(ColliderId id, const PhysicsPlacement& p
     c.placement.rotation = p.rotation;
     return;
   }
+  w.touched(c);
   if (!sameScale(p.scale, c.placement.scale)) {
     // A new size: a new shape, and Bullet must forget what it cached for the old one.
     bool wasIn = c.inWorld;
@@ -378,7 +382,9 @@ void PhysicsWorld::setColliderTrigger(ColliderId id, bool isTrigger) {
   ColliderSlot& c = w.collider(id);
   VL_CHECK(!c.capsule, "a character capsule cannot be a trigger");
   if (c.isTrigger == isTrigger) return;
+  w.touched(c);
   c.isTrigger = isTrigger;
+  w.touched(c);
   w.triggerCount += isTrigger ? 1 : -1;
   // Pairs Bullet already made for it were filtered as the old kind.
   w.refreshObject(c);
