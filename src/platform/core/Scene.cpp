@@ -268,6 +268,7 @@ void Scene::startRoutine(Component& owner, Routine routine, std::string_view nam
     h.destroy();
     return;
   }
+  owner.scheduled_ = true;
   routines_.push_back({&owner, std::string(name), h});
   resume(routines_.size() - 1);
 }
@@ -298,6 +299,7 @@ void Scene::resume(std::size_t index) {
 }
 
 void Scene::stopRoutines(const Component& owner, std::string_view name, bool all) {
+  if (!owner.scheduled_) return;
   for (auto& r : routines_) {
     if (r.dead || r.owner != &owner || (!all && r.name != name)) continue;
     r.dead = true;
@@ -310,6 +312,7 @@ void Scene::stopRoutines(const Component& owner, std::string_view name, bool all
 }
 
 void Scene::cancelCalls(const Component& owner, std::string_view name, bool all) {
+  if (!owner.scheduled_) return;
   for (auto& d : delayed_)
     if (!d.dead && d.owner == &owner && (all || d.name == name)) d.dead = true;
 }
