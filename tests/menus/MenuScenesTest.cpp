@@ -371,5 +371,22 @@ TEST(MenuScenesTest, ALevelsPauseMenuSpeaksTheChosenLanguageAndItsCarouselChange
   EXPECT_TRUE(m.errors().empty()) << m.errors().front();
 }
 
+// Leaving a level through its pause menu lands in the level's window.
+TEST(MenuScenesTest, QuittingALevelToTheMenuReopensItsLevelWindow) {
+  MenuScenes m("lvl001test1");
+  m.w.frames(1);
+  m.at("/PauseMenu")->getComponent<PauseController>()->onPauseButtonClick();
+  m.w.frames(1);
+  m.click("/PauseMenu/PauseCanvas/QuitToMenuButton");
+  EXPECT_EQ(m.w.engine.prefs().getString(prefkey::RequestLevelWindow), "season1_WorldApocalypse");
+  ASSERT_TRUE(m.reach("MainMenu"));
+  m.w.frames(1);
+  EXPECT_TRUE(m.shown("/Season1_NormalLevels"));
+  EXPECT_FALSE(m.shown("/canvas_mainButtons"));
+  EXPECT_EQ(m.w.engine.prefs().getString(prefkey::RequestLevelWindow), "");
+  EXPECT_EQ(m.w.time().timeScale(), 1.f) << "the pause is undone";
+  EXPECT_TRUE(m.errors().empty()) << m.errors().front();
+}
+
 }  // namespace
 }  // namespace vl::test
