@@ -17,7 +17,6 @@
 #include "menus/MainMenu.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/app_services/AppServices.hpp"
-#include "platform/packages/LanguageButton.hpp"
 #include "platform/packages/Localization.hpp"
 #include "platform/packages/LocalizedText.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -298,17 +297,19 @@ TEST(MenuScenesTest, TheLevelGuideShowsOneLevelAtATimeAndLeadsBack) {
 }
 
 // The texts of a scene that hold words but do not come from the string
-// tables. Figures, counters and signs ("46%", "00:13", "<", "II") hold no
-// word, and the language names are written by the language controls from
-// the language list.
+// tables. Signs ("<", "II") hold no word, and the texts a component of the
+// scene writes are left out: counters and results ("00:13", "Health 75"), the
+// load percentage, the language names (from the language list).
 std::vector<std::string> unlocalisedTexts(Scene& scene) {
-  std::set<const UiText*> languageNames;
+  std::set<const Component*> written;
   for (Object* o : scene.allObjects())
-    for (LanguageButton* b : o->getComponents<LanguageButton>()) languageNames.insert(b->label.get());
+    for (const auto& c : o->components())
+      for (const FieldInfo& f : c->type().fields)
+        if (f.kind == ValueKind::Component) written.insert(f.get(*c).as<Ref<Component>>().get());
   std::vector<std::string> out;
   for (Object* o : scene.allObjects()) {
     const UiText* t = o->getComponent<UiText>();
-    if (!t || o->getComponent<LocalizedText>() || languageNames.contains(t)) continue;
+    if (!t || o->getComponent<LocalizedText>() || written.contains(t)) continue;
     if (std::any_of(t->text.begin(), t->text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
       out.push_back(o->path() + " \"" + t->text + "\"");
   }
@@ -335,12 +336,12 @@ TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
 }
 
 // The levels speak the player's language too: the in-play counters' captions,
-// the level-complete screen, the pause menu and its settings panels. Every
-// scene of the list is a level or a menu but for the engine's test and demo
-// scenes and the side game, whose counters the game writes in its own words.
+// the level-complete screen, the pause menu and its settings panels, the side
+// game. Every scene of the list is a level, a menu or the side game but for
+// the engine's test and demo scenes.
 TEST(MenuScenesTest, EveryTextOfEveryLevelIsLocalised) {
-  const std::set<std::string> notPlayed = {"TestMenu",  "EngineTest",       "RenderTest", "PhysicsDemo",
-                                           "PeerWorld", "PeerWorldNoSleep", "Prototype2D"};
+  const std::set<std::string> notPlayed = {"TestMenu",    "EngineTest", "RenderTest",
+                                           "PhysicsDemo", "PeerWorld",  "PeerWorldNoSleep"};
   MenuScenes m("Launch");
   int levels = 0;
   for (const std::string& name : m.w.engine.scenes().names()) {
