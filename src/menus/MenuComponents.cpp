@@ -6,7 +6,6 @@
 #include "menus/FirstLaunch.hpp"
 #include "menus/MainMenu.hpp"
 #include "menus/MainMenuController.hpp"
-#include "menus/MenuSceneSwitch.hpp"
 #include "menus/ModeMarks.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/packages/Localization.hpp"
@@ -25,7 +24,6 @@ void registerMenuComponents() {
     r.add<AdvertStartup>("AdvertStartup");
     r.add<ChooseLocalPanel>("ChooseLocalPanel");
     r.add<ModeMarks>("ModeMarks");
-    r.add<MenuSceneSwitch>("MenuSceneSwitch");
     return true;
   }();
   (void)once;

@@ -1,10 +1,9 @@
 #include "menus/MenuScenes.hpp"
 
-#include "platform/core/Component.hpp"
-#include "platform/engine/Engine.hpp"
+#include "levelflow/SceneTransition.hpp"
 
 namespace vl {
 
-void switchScene(Component& caller, const char* sceneName) { caller.engine().scenes().loadScene(sceneName); }
+void switchScene(Component& caller, const char* sceneName) { SceneTransition::SwitchToScene(sceneName, caller); }
 
 }  // namespace vl

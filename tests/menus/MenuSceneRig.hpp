@@ -32,6 +32,12 @@ struct MenuScenes {
     if (auto* b = o->getComponent<Button>()) b->Click();
     w.frames(1);
   }
+  /// Runs frames until the scene named is the one running (the transition's
+  /// closing animation and the load take some); false after 200 frames without.
+  bool reach(const std::string& sceneName) {
+    for (int frame = 0; frame < 200 && w.scene->name() != sceneName; ++frame) w.frames(1);
+    return w.scene->name() == sceneName;
+  }
   bool shown(const std::string& path) {
     Object* o = at(path);
     return o && o->activeInHierarchy();

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "MenuSceneRig.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/PauseController.hpp"
@@ -69,8 +74,7 @@ TEST(MenuScenesTest, AFirstStartGoesThroughConsentAndLanguageToTheIntroAndTheMai
 
   m.click("/LaunchCanvas/Panel_Intro/Skip");
   EXPECT_EQ(m.w.log().count("startgame"), 1);
-  m.w.frames(1);
-  ASSERT_EQ(m.w.scene->name(), "MainMenu");
+  ASSERT_TRUE(m.reach("MainMenu"));
   m.w.frames(1);
   EXPECT_EQ(m.text("/canvas_mainButtons/Play/Label"), "Spielen");
   EXPECT_TRUE(m.errors().empty()) << m.errors().front();
@@ -86,10 +90,11 @@ TEST(MenuScenesTest, ALaterStartOpensTheIntroAtOnceWhichEndsInTheMainMenuByItsel
   EXPECT_FALSE(m.shown("/LaunchCanvas/Panel_GDPR"));
   EXPECT_TRUE(m.shown("/Adverts"));
   EXPECT_EQ(m.text("/LaunchCanvas/Panel_Intro/Skip/Label"), "Passer");
-  // 5 s of opening, then the 8 s of the camera's first phase end with the switch.
+  // 5 s of opening, then the 8 s of the camera's first phase end with the
+  // switch, which closes over the intro for another 0.5 s.
   for (int frame = 0; frame < 800 && m.w.scene->name() == "Launch"; ++frame) m.w.frames(1);
   EXPECT_EQ(m.w.scene->name(), "MainMenu");
-  EXPECT_NEAR(m.w.time().time(), 13.0, 0.1);
+  EXPECT_NEAR(m.w.time().time(), 13.5, 0.1);
   EXPECT_EQ(m.w.log().count("startgame"), 1);
 }
 
@@ -209,8 +214,7 @@ TEST(MenuScenesTest, TheLevelWindowSetsTheModeAndOpensTheFirstLevel) {
             m.at(kNormal + "TrainingBegin/Button")->getComponent<Button>());
 
   m.click(kNormal + "TrainingBegin/Button");
-  m.w.frames(1);
-  EXPECT_EQ(m.w.scene->name(), "lvl001test1");
+  EXPECT_TRUE(m.reach("lvl001test1"));
   EXPECT_EQ(GameMode_modeStatic::gameMode, "die");
   GameMode_modeStatic::gameMode.clear();
 }
@@ -222,12 +226,20 @@ TEST(MenuScenesTest, ALevelTheSeasonHasNotBuiltYetLogsTheSceneErrorAndTheMenuSta
   m.click("/SeasonsMenuCanvas/Season1");
   m.click("/Season1_ChooseMode/Normal");
   m.click("/Season1_NormalLevels/OpenAll");
-  EXPECT_FALSE(m.shown(kNormal + "LavaTown/CLOSED"));
-  m.click(kNormal + "LavaTown/Button");
-  m.w.frames(1);
-  EXPECT_EQ(m.w.scene->name(), "MainMenu");
-  ASSERT_EQ(m.errors().size(), 1u);
-  EXPECT_NE(m.errors()[0].find("LavaTown"), std::string::npos) << m.errors()[0];
+  // The last of the season's levels not in the scene list yet, while there is one.
+  const std::vector<std::string> names = m.w.engine.scenes().names();
+  std::string missing;
+  for (const char* level : {"TrainingBegin", "LavaTown", "Ruins", "FantasyDino", "NightTown", "SawChill", "LavaTownTwo",
+                            "DinoTerror", "FinalFantasy"})
+    if (std::find(names.begin(), names.end(), level) == names.end()) missing = level;
+  if (!missing.empty()) {
+    EXPECT_FALSE(m.shown(kNormal + missing + "/CLOSED"));
+    m.click(kNormal + missing + "/Button");
+    m.w.frames(1);
+    EXPECT_EQ(m.w.scene->name(), "MainMenu");
+    ASSERT_EQ(m.errors().size(), 1u);
+    EXPECT_NE(m.errors()[0].find(missing), std::string::npos) << m.errors()[0];
+  }
 
   // The challenge levels are always open.
   m.click("/Season1_NormalLevels/Back");
@@ -281,13 +293,31 @@ TEST(MenuScenesTest, TheLevelGuideShowsOneLevelAtATimeAndLeadsBack) {
   m.click("/CanvasSeason_1/LevelsIn_Season1/Back");
   m.click("/CanvasSeasons/Back");
   m.click("/CanvasMainMenu/PanelMainMenuButtons/MainMenu");
-  m.w.frames(1);
-  EXPECT_EQ(m.w.scene->name(), "MainMenu");
+  EXPECT_TRUE(m.reach("MainMenu"));
+}
+
+// The texts of a scene that hold words but do not come from the string
+// tables. Signs ("<", "II") hold no word, and the texts a component of the
+// scene writes are left out: counters and results ("00:13", "Health 75"), the
+// load percentage, the language names (from the language list).
+std::vector<std::string> unlocalisedTexts(Scene& scene) {
+  std::set<const Component*> written;
+  for (Object* o : scene.allObjects())
+    for (const auto& c : o->components())
+      for (const FieldInfo& f : c->type().fields)
+        if (f.kind == ValueKind::Component) written.insert(f.get(*c).as<Ref<Component>>().get());
+  std::vector<std::string> out;
+  for (Object* o : scene.allObjects()) {
+    const UiText* t = o->getComponent<UiText>();
+    if (!t || o->getComponent<LocalizedText>() || written.contains(t)) continue;
+    if (std::any_of(t->text.begin(), t->text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+      out.push_back(o->path() + " \"" + t->text + "\"");
+  }
+  return out;
 }
 
 // Every control of the menu scenes makes an interface sound first, and every
-// text shown comes from the string tables (the language names excepted: the
-// language controls write them from the language list).
+// text shown comes from the string tables.
 TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
   for (const char* name : {"Launch", "MainMenu", "SelectLevel"}) {
     SCOPED_TRACE(name);
@@ -299,12 +329,30 @@ TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
         ASSERT_FALSE(b->onClick.empty()) << o->path();
         EXPECT_EQ(b->onClick.front().component, "ButtonReact") << o->path();
       }
-      if (o->getComponent<UiText>() && !o->getComponent<LocalizedText>()) {
-        EXPECT_TRUE(o->name() == "Name" || o->name() == "Arrow") << o->path() << " is not localised";
-      }
     }
     EXPECT_GT(buttons, 5);
+    for (const std::string& t : unlocalisedTexts(*m.w.scene)) ADD_FAILURE() << t << " is not localised";
   }
+}
+
+// The levels speak the player's language too: the in-play counters' captions,
+// the level-complete screen, the pause menu and its settings panels, the side
+// game. Every scene of the list is a level, a menu or the side game but for
+// the engine's test and demo scenes.
+TEST(MenuScenesTest, EveryTextOfEveryLevelIsLocalised) {
+  const std::set<std::string> notPlayed = {"TestMenu",    "EngineTest", "RenderTest",
+                                           "PhysicsDemo", "PeerWorld",  "PeerWorldNoSleep"};
+  MenuScenes m("Launch");
+  int levels = 0;
+  for (const std::string& name : m.w.engine.scenes().names()) {
+    if (notPlayed.contains(name) || name == "Launch" || name == "MainMenu" || name == "SelectLevel") continue;
+    SCOPED_TRACE(name);
+    ++levels;
+    ASSERT_TRUE(m.w.load(name));
+    m.w.frames(1);
+    for (const std::string& t : unlocalisedTexts(*m.w.scene)) ADD_FAILURE() << t << " is not localised";
+  }
+  EXPECT_GE(levels, 2);
 }
 
 }  // namespace
@@ -331,6 +379,23 @@ TEST(MenuScenesTest, ALevelsPauseMenuSpeaksTheChosenLanguageAndItsCarouselChange
   m.click("/PauseMenu/SettingsMenuCanvas/BackButton");
   EXPECT_EQ(m.text("/PauseMenu/PauseCanvas/ResumeButton/Label"), "Weiter");
   EXPECT_EQ(m.w.engine.prefs().getString(Localization::kPrefKey), "de");
+  EXPECT_TRUE(m.errors().empty()) << m.errors().front();
+}
+
+// Leaving a level through its pause menu lands in the level's window.
+TEST(MenuScenesTest, QuittingALevelToTheMenuReopensItsLevelWindow) {
+  MenuScenes m("lvl001test1");
+  m.w.frames(1);
+  m.at("/PauseMenu")->getComponent<PauseController>()->onPauseButtonClick();
+  m.w.frames(1);
+  m.click("/PauseMenu/PauseCanvas/QuitToMenuButton");
+  EXPECT_EQ(m.w.engine.prefs().getString(prefkey::RequestLevelWindow), "season1_WorldApocalypse");
+  ASSERT_TRUE(m.reach("MainMenu"));
+  m.w.frames(1);
+  EXPECT_TRUE(m.shown("/Season1_NormalLevels"));
+  EXPECT_FALSE(m.shown("/canvas_mainButtons"));
+  EXPECT_EQ(m.w.engine.prefs().getString(prefkey::RequestLevelWindow), "");
+  EXPECT_EQ(m.w.time().timeScale(), 1.f) << "the pause is undone";
   EXPECT_TRUE(m.errors().empty()) << m.errors().front();
 }
 
