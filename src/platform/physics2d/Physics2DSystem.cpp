@@ -280,9 +280,18 @@ void Physics2DSystem::deliverReports() {
     Collider2D* other = d.other.get();
     if (!target || !other || !target->isActiveAndEnabled() || target->object().isDestroyed()) continue;
     switch (d.phase) {
-      case ContactPhase2D::Enter: d.trigger ? target->onTriggerEnter(*other) : target->onCollisionEnter(*other); break;
-      case ContactPhase2D::Stay: d.trigger ? target->onTriggerStay(*other) : target->onCollisionStay(*other); break;
-      case ContactPhase2D::Exit: d.trigger ? target->onTriggerExit(*other) : target->onCollisionExit(*other); break;
+      case ContactPhase2D::Enter:
+        d.trigger ? runComponentCall(*target, "onTriggerEnter", [&] { target->onTriggerEnter(*other); })
+                  : runComponentCall(*target, "onCollisionEnter", [&] { target->onCollisionEnter(*other); });
+        break;
+      case ContactPhase2D::Stay:
+        d.trigger ? runComponentCall(*target, "onTriggerStay", [&] { target->onTriggerStay(*other); })
+                  : runComponentCall(*target, "onCollisionStay", [&] { target->onCollisionStay(*other); });
+        break;
+      case ContactPhase2D::Exit:
+        d.trigger ? runComponentCall(*target, "onTriggerExit", [&] { target->onTriggerExit(*other); })
+                  : runComponentCall(*target, "onCollisionExit", [&] { target->onCollisionExit(*other); });
+        break;
     }
   }
 }

@@ -323,7 +323,7 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
     std::vector<Ref<Component>> comps;
     for (const auto& c : self.components()) comps.emplace_back(c.get());
     for (auto& c : comps)
-      if (Component* live = c.get()) live->onCapsuleHit(info);
+      if (Component* live = c.get()) runComponentCall(*live, "onCapsuleHit", [&] { live->onCapsuleHit(info); });
   });
   if (mover_) {
     object().setPosition(mover_->position());
@@ -452,9 +452,9 @@ void PhysicsSystem::deliver(Component* to, Component* other, TriggerPhase phase)
     if (!oc) return;
     if (!c) continue;
     switch (phase) {
-      case TriggerPhase::Enter: c->onTriggerEnter(*oc); break;
-      case TriggerPhase::Stay: c->onTriggerStay(*oc); break;
-      case TriggerPhase::Exit: c->onTriggerExit(*oc); break;
+      case TriggerPhase::Enter: runComponentCall(*c, "onTriggerEnter", [&] { c->onTriggerEnter(*oc); }); break;
+      case TriggerPhase::Stay: runComponentCall(*c, "onTriggerStay", [&] { c->onTriggerStay(*oc); }); break;
+      case TriggerPhase::Exit: runComponentCall(*c, "onTriggerExit", [&] { c->onTriggerExit(*oc); }); break;
     }
   }
 }
