@@ -47,6 +47,12 @@ TEST(HostileScenes, LoadAndRunWithoutAbortingAndNameWhatIsMissing) {
       {"position", {0, 3, 0}},
       {"components", {{"BoxCollider", {{"size", {1, 1, 1}}}}, {"Rigidbody", json::object()}}}};
   const json checkpoint = {{"template", "templates/Checkpoint.json"}, {"position", {0, 1, 0}}};
+  // Each number fits a float; the world position they make does not.
+  const json tooFar = {
+      {"name", "Far"},
+      {"scale", {10, 10, 10}},
+      {"children",
+       {{{"name", "Out"}, {"position", {3e38, 0, 0}}, {"components", {{"BoxCollider", {{"size", {1, 1, 1}}}}}}}}}};
 
   const std::vector<Hostile> cases = {
       {"no start position",
@@ -63,6 +69,11 @@ TEST(HostileScenes, LoadAndRunWithoutAbortingAndNameWhatIsMissing) {
        {ground, crateTaggedPlayer, checkpoint},
        "assets/scenes/hostile.json: /Checkpoint/Volume CheckpointTrigger.onTriggerEnter: a reference that is not set "
        "(or whose object is gone) was used; not set: Checkpoints",
+       ""},
+      {"a collider too far out to be a number",
+       {ground, tooFar},
+       "assets/scenes/hostile.json: /Far/Out BoxCollider: its world position or scale is too large to be a number; "
+       "the collider stays off",
        ""},
   };
 
