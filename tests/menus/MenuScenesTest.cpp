@@ -134,13 +134,13 @@ TEST(MenuScenesTest, TheMainMenuStartsOnItsButtonsAndOpensEveryPanel) {
   // The four settings panels' places: each opens from the settings menu and goes back to it.
   m.click("/canvas_mainButtons/Settings");
   for (std::string panel : {"Graphics", "Sounds", "Controls", "Privacy"}) {
-    const std::string place = panel == "Graphics"   ? "/SettingsGraphycsCanvas"
-                              : panel == "Sounds"   ? "/SettingsSoundsCanvas"
-                              : panel == "Controls" ? "/SettingsControlsCanvas"
+    const std::string place = panel == "Graphics"   ? "/GraphicsSettings/SettingsGraphycsCanvas"
+                              : panel == "Sounds"   ? "/SoundsSettings/SettingsSoundsCanvas"
+                              : panel == "Controls" ? "/ControlsSettings/SettingsControlsCanvas"
                                                     : "/SettingsPrivacyPolicy";
     m.click("/SettingsMenuCanvas/" + panel);
     EXPECT_TRUE(m.shown(place)) << place;
-    m.click(place + "/Back");
+    m.click(place + (panel == "Privacy" ? "/Back" : "/BackButton"));
     EXPECT_TRUE(m.shown("/SettingsMenuCanvas"));
   }
   EXPECT_TRUE(m.errors().empty()) << m.errors().front();
