@@ -62,16 +62,16 @@ def levels():
     L.wall("HallLeft", -W - 1, -W, 76, 138, -1, 4)
     L.wall("HallRight", W, W + 1, 76, 138, -1, 4)
     L.checkpoint(0, 0, 80, width=10)
-    L.spinner("HighBar", 0, 2.7, 88, 9, speed=60, post=0)
+    L.spinner("HighBar", 0, 0, 88, height=2.7, length=9, speed=60)
     L.pickup(2.5, 1.0, 88)
-    L.spinner("CrouchBar", 0, 1.5, 100, 9, speed=90, post=0)
+    L.spinner("CrouchBar", 0, 0, 100, height=1.5, length=9, speed=90)
     L.pickup(2.5, 0.6, 100)
 
     # 5. Two bars sweeping the floor at the waist, turning opposite ways: pass on the side where
     #    the bar goes along with you, while it points along the way.
     L.checkpoint(0, 0, 108, width=10)
-    L.spinner("Sweeper1", 0, 1.0, 116, 10, speed=75, post=0)
-    L.spinner("Sweeper2", 0, 1.0, 129, 10, speed=75, post=0, reverse=True)
+    L.spinner("Sweeper1", 0, 0, 116, height=1.0, length=10, speed=75)
+    L.spinner("Sweeper2", 0, 0, 129, height=1.0, length=10, speed=75, reverse=True)
     L.pickup(0, 1.0, 122.5)
 
     # 6. Saws running across a long bridge, then ice floes and a last saw to the finish.
