@@ -79,7 +79,7 @@ void PlayerHealth::start() {
 void PlayerHealth::Die() {
   // A second death while dead or protected would schedule a second respawn
   // and count a life twice.
-  if (isPlayerDie) return;
+  if (isPlayerDie || invincible) return;
   isLiveActive = false;
   log().info("die");
   isPlayerDie = true;
@@ -147,6 +147,7 @@ void PlayerHealth::reflect(TypeBuilder<PlayerHealth>& t) {
       .field("ShakeCam", &PlayerHealth::ShakeCam)
       .field("myNoticeController", &PlayerHealth::myNoticeController)
       .field("isLiveActive", &PlayerHealth::isLiveActive)
+      .state("invincible", &PlayerHealth::invincible)
       .state("freeLive", &PlayerHealth::freeLive)
       .op("Die", &PlayerHealth::Die)
       .op("GetRestartButton", &PlayerHealth::GetRestartButton)

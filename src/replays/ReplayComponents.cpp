@@ -1,0 +1,17 @@
+#include "replays/ReplayComponents.hpp"
+
+#include "platform/core/Registry.hpp"
+#include "replays/LevelRecordsText.hpp"
+
+namespace vl {
+
+void registerReplayComponents() {
+  static const bool once = [] {
+    TypeRegistry& r = TypeRegistry::instance();
+    r.add<LevelRecordsText>("LevelRecordsText");
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace vl
