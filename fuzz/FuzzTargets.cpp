@@ -114,16 +114,15 @@ std::string animatedScene(const std::string& controller) {
   return scene.dump(2);
 }
 
-// Components do not check the references a scene gives them: a scene that
-// lacks one is broken, and the game stops with a failed check where the
-// component uses it. The fuzzers count that as the input being refused and
-// report every other failed check as the fault it is, but for those named in
+// A failed check is a fault the fuzzers report, but for those named in
 // VL_FUZZ_KNOWN (messages separated by ";"): faults already known and being
-// mended, which a long run can then look past.
-constexpr std::string_view kMissingReference = "a reference that is not set (or whose object is gone) was used";
-
+// mended, which a long run can then look past. Inside a component's call the
+// engine catches a failed check and switches that component off; the game
+// goes on, but scene data that reaches a check there is a fault all the same
+// (a value without its range, a case the component does not guard), so the
+// fuzzers report those too. A reference the scene does not set costs the
+// component that uses it, as designed, and is no fault.
 bool refusedCheck(std::string_view message) {
-  if (message == kMissingReference) return true;
   static const std::vector<std::string> known = [] {
     std::vector<std::string> list;
     std::string all = getenv("VL_FUZZ_KNOWN") ? getenv("VL_FUZZ_KNOWN") : "";
@@ -188,7 +187,7 @@ class World {
   Scene& emptyScene() { return engine_->scenes().replaceWithEmpty("Fuzz"); }
 
   // Frames as the headless runner runs them; each may first poke the scene.
-  // False when a component used a reference the scene does not set.
+  // False when a known fault (VL_FUZZ_KNOWN) was looked past.
   template <class Poke>
   bool frames(int n, double dt, Poke&& poke) {
     return unlessRefused([&] {
@@ -217,6 +216,15 @@ class World {
   // printed, with VL_FUZZ_VERBOSE set).
   void finish() {
     emptyScene();
+    for (const LogLine& line : engine_->log().lines()) {
+      const std::size_t at = line.text.find(": check failed: ");
+      if (at == std::string::npos) continue;
+      std::string message = line.text.substr(at + 16);
+      message = message.substr(0, message.rfind(" ("));  // the check's file and line
+      if (refusedCheck(message)) continue;
+      std::fprintf(stderr, "a component's call failed a check: %s\n", line.text.c_str());
+      std::abort();
+    }
     for (const std::string& path : written_) fs::remove(root_ / path);
     written_.clear();
     if (verbose_)

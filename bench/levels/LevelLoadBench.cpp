@@ -4,12 +4,17 @@
 // animation, no frame of the main thread takes over 4 ms.
 //
 // Both start cold: the asset cache is emptied first, so the files, sounds and
-// meshes are read again each time.
+// meshes are read again each time. The music tracks are decoded only when one
+// plays (by the audio device, on a thread of its own), so a headless load
+// reads their headers alone. Run with --benchmark_repetitions=5 for medians
+// on a busy machine.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "GameWorld.hpp"
 #include "levelflow/SceneTransition.hpp"
@@ -19,6 +24,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// CPU time of the calling thread: the main thread's own work, whatever else the machine runs.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
 
 // loadNow: parse, assets, build, then the level's first frame (its starts).
 void BM_TestLevelLoad(benchmark::State& state) {
@@ -37,13 +55,17 @@ void BM_TestLevelLoad(benchmark::State& state) {
 BENCHMARK(BM_TestLevelLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The window's way: frames of 1/60 s go on while the worker loads; the switch
-// completes once the 0.5 s closing clip has ended. Reports the slowest frame
-// while the load ran or waited, and the frame that put the level in.
+// completes once the 0.5 s closing clip has ended. Per switch it takes the
+// slowest frame while the load ran or waited (main-thread CPU time, which a
+// busy machine's other work does not inflate, and wall time) and the frame
+// that put the level in and the level's first frame; the counters are the medians over the switches, and
+// the worst loading frame of all.
 void BM_FramesWhileTheLevelLoads(benchmark::State& state) {
   vl::test::GameWorld w;
   w.dt = 1.0 / 60;
   w.engine.scenes().setWaitForReleasedLoads(false);
-  double slowest = 0, replacing = 0, frames = 0, switches = 0;
+  std::vector<double> slowestCpu, slowestWall, replacing, firstFrame;
+  double frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     vl::SceneTransition::shouldPlayOpeningAnimation = false;
@@ -56,21 +78,38 @@ void BM_FramesWhileTheLevelLoads(benchmark::State& state) {
     state.ResumeTiming();
     vl::Component* caller = vl::SceneTransition::instance.get();
     vl::SceneTransition::SwitchToScene("lvl001test1", *caller);
-    for (int f = 0; f < 600 && w.scene->name() == "TestMenu"; ++f) {
+    double cpuMax = 0, wallMax = 0, replacedIn = 0;
+    // Unpaced frames: a fast machine runs many of them before the load is in.
+    for (int f = 0; f < 1'000'000 && w.scene->name() == "TestMenu"; ++f) {
       const auto t0 = Clock::now();
+      const double c0 = threadCpuMs();
       w.frames(1);
-      const double ms = msSince(t0);
-      if (w.scene->name() == "TestMenu")
-        slowest = std::max(slowest, ms);
-      else
-        replacing = std::max(replacing, ms);
+      const double cpu = threadCpuMs() - c0, wall = msSince(t0);
+      if (w.scene->name() == "TestMenu") {
+        cpuMax = std::max(cpuMax, cpu);
+        wallMax = std::max(wallMax, wall);
+      } else {
+        replacedIn = cpu;
+      }
       ++frames;
     }
-    ++switches;
+    if (w.scene->name() != "lvl001test1") {
+      state.SkipWithError("the switch to lvl001test1 did not complete");
+      return;
+    }
+    const double c0 = threadCpuMs();
+    w.frames(1);  // the level's first frame: its starts
+    firstFrame.push_back(threadCpuMs() - c0);
+    slowestCpu.push_back(cpuMax);
+    slowestWall.push_back(wallMax);
+    replacing.push_back(replacedIn);
   }
-  state.counters["slowest_loading_frame_ms"] = slowest;
-  state.counters["replacing_frame_ms"] = replacing;
-  state.counters["frames_per_switch"] = frames / std::max(1.0, switches);
+  state.counters["slowest_loading_frame_cpu_ms"] = median(slowestCpu);
+  state.counters["slowest_loading_frame_wall_ms"] = median(slowestWall);
+  state.counters["worst_loading_frame_cpu_ms"] = *std::max_element(slowestCpu.begin(), slowestCpu.end());
+  state.counters["replacing_frame_cpu_ms"] = median(replacing);
+  state.counters["first_level_frame_cpu_ms"] = median(firstFrame);
+  state.counters["frames_per_switch"] = frames / double(slowestCpu.size());
 }
 BENCHMARK(BM_FramesWhileTheLevelLoads)->Unit(benchmark::kMillisecond)->Iterations(20);
 

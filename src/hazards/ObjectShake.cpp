@@ -3,6 +3,7 @@
 #include "platform/app_services/Random.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/render/RenderSettings.hpp"
 
 namespace vl {
 
@@ -21,8 +22,10 @@ void ObjectShake::update() {
   if (temp_shake_intensity <= 0) return;
   const float s = temp_shake_intensity;
   Random& random = engine().random();
-  object().setLocalPosition(originPosition + random.insideUnitSphere() * s);
-  // Drawn one after the other: the order of the draws is part of the run.
+  // Drawn one after the other: the order of the draws is part of the run,
+  // and they are drawn with the player's shake switched off too, so the run
+  // goes the same either way; the object then holds still where it began.
+  const Vec3 offset = random.insideUnitSphere() * s;
   const float r1 = random.range(-s, s);
   const float r2 = random.range(-s, s);
   const float r3 = random.range(-s, s);
@@ -32,8 +35,10 @@ void ObjectShake::update() {
   q.y += 0.2f * r2;
   q.z += 0.2f * r3;
   q.w += 0.2f * r4;
-  object().setLocalRotation(q);  // normalised there
   temp_shake_intensity -= shake_decay;
+  if (!RenderSettings::shake) return;
+  object().setLocalPosition(originPosition + offset);
+  object().setLocalRotation(q);  // normalised there
 }
 
 void ObjectShake::reflect(TypeBuilder<ObjectShake>& t) {

@@ -4,7 +4,9 @@
 // object at a random point around where it began, within the current
 // strength, tilts it by random amounts, and lowers the strength by
 // shake_decay: per frame, not per second, so the defaults shake for 150
-// frames. The object is left where the last shaken frame put it.
+// frames. The object is left where the last shaken frame put it. With the
+// player's shake switched off (RenderSettings::shake) the sound plays and the
+// shake runs its frames, but the object holds still.
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Registry.hpp"

@@ -1,12 +1,12 @@
 #include "levelflow/PauseController.hpp"
 
 #include "levelflow/PrefKeys.hpp"
+#include "levelflow/SceneTransition.hpp"
 #include "levelflow/Shown.hpp"
 #include "platform/app_services/AppServices.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
-#include "platform/engine/SceneManager.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
 namespace vl {
@@ -124,14 +124,10 @@ void PauseController::SetRequest_LevelsWindow(const std::string& RequestLevelWin
   storeString(engine().prefs(), prefkey::RequestLevelWindow, RequestLevelWindow);
 }
 
-void PauseController::RestartLevel() { engine().scenes().loadScene(scene().name()); }
+void PauseController::RestartLevel() { SceneTransition::SwitchToScene(scene().name(), *this); }
 
 void PauseController::QuitToMenu() {
-  SceneManager& scenes = engine().scenes();
-  if (scenes.indexOf("MainMenu") >= 0)
-    scenes.loadScene("MainMenu");
-  else
-    scenes.loadScene(0);
+  SceneTransition::SwitchToScene(SceneTransition::menuScene(engine().scenes()), *this);
 }
 
 void PauseController::QuitGame() { engine().app().requestQuit(); }

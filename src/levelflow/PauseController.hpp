@@ -57,11 +57,11 @@ class PauseController : public Component {
   /// Stores the level window the main menu opens next ("season1_WorldApocalypse",
   /// "season1_HermesTrials") under "RequestLevelWindow", and saves.
   void SetRequest_LevelsWindow(const std::string& RequestLevelWindow);
-  /// Starts the level again from its beginning (the scene is loaded anew at
-  /// the end of the frame).
+  /// Starts the level again from its beginning, through the scene transition
+  /// (its closing animation runs in real time, so a paused level restarts too).
   void RestartLevel();
-  /// Leaves the level for the main menu ("MainMenu" in the scene list), or
-  /// for the first scene of the list while there is no menu.
+  /// Leaves the level for the main menu through the scene transition
+  /// ("MainMenu", or the first scene of the list while there is no menu).
   void QuitToMenu();
   /// Quits the game (the desktop's pause menu offers it).
   void QuitGame();

@@ -88,6 +88,10 @@ inline constexpr std::string_view comfortFieldOfView = "comfortFieldOfView";
 inline constexpr std::string_view controlsInvertLookY = "controlsInvertLookY";
 /// float: factor on the look while the gamepad is in use, 0.1…5 (0.0 = not set, default 1).
 inline constexpr std::string_view controlsPadLookSensitivity = "controlsPadLookSensitivity";
+/// int: a death shakes the camera and shaking objects move, 1 = on, 2 = off (0 = not set: on).
+inline constexpr std::string_view comfortCameraShake = "comfortCameraShake";
+/// float: strength of slow motion's tint and of the vignette, 0…1 (absent = not set, 1; a stored 0 is kept).
+inline constexpr std::string_view comfortScreenEffects = "comfortScreenEffects";
 
 /// One key of the table with the type it is stored as.
 struct KeyType {
@@ -96,7 +100,7 @@ struct KeyType {
 };
 
 /// Every key besides the progress keys, with its type.
-inline constexpr std::array<KeyType, 22> settingsAndFlags{{
+inline constexpr std::array<KeyType, 24> settingsAndFlags{{
     {RequestLevelWindow, PrefType::String},
     {isFirstLaunch, PrefType::Int},
     {isNonPesonalAds, PrefType::Int},
@@ -119,6 +123,8 @@ inline constexpr std::array<KeyType, 22> settingsAndFlags{{
     {comfortFieldOfView, PrefType::Float},
     {controlsInvertLookY, PrefType::Int},
     {controlsPadLookSensitivity, PrefType::Float},
+    {comfortCameraShake, PrefType::Int},
+    {comfortScreenEffects, PrefType::Float},
 }};
 
 }  // namespace prefkey

@@ -17,6 +17,7 @@ constexpr float kBarRate = 5.f;  // the bar closes this fraction of the gap per 
 constexpr const char* kClosing = "sceneClosing";
 constexpr const char* kOpening = "sceneOpening";
 constexpr const char* kOver = "OnAnimationOver";
+constexpr const char* kMainMenu = "MainMenu";
 }  // namespace
 
 Ref<SceneTransition> SceneTransition::instance;
@@ -73,14 +74,13 @@ void SceneTransition::SwitchToSceneByName(const std::string& sceneName) { Switch
 
 void SceneTransition::RestartScene() { SwitchToScene(scene().name(), *this); }
 
-void SceneTransition::SwitchToMenu() {
-  const std::vector<std::string> names = engine().scenes().names();
-  const bool hasMainMenu = std::find(names.begin(), names.end(), "MainMenu") != names.end();
-  if (hasMainMenu || names.empty())
-    SwitchToScene("MainMenu", *this);
-  else
-    SwitchToScene(names.front(), *this);
+std::string SceneTransition::menuScene(const SceneManager& scenes) {
+  const std::vector<std::string> names = scenes.names();
+  const bool hasMainMenu = std::find(names.begin(), names.end(), kMainMenu) != names.end();
+  return hasMainMenu || names.empty() ? kMainMenu : names.front();
 }
+
+void SceneTransition::SwitchToMenu() { SwitchToScene(menuScene(engine().scenes()), *this); }
 
 void SceneTransition::switchTo(const std::string& sceneName) {
   if (loadingSceneOperation) {

@@ -24,6 +24,7 @@ namespace vl {
 
 class Animator;
 class AsyncSceneLoad;
+class SceneManager;
 class UiImage;
 class UiText;
 
@@ -50,6 +51,9 @@ class SceneTransition : public Component {
   /// Switches to "MainMenu", or to the first scene of the scene list while
   /// there is no "MainMenu" (a level's menu control).
   void SwitchToMenu();
+  /// The scene a level's menu controls lead to: "MainMenu", or the first
+  /// scene of the list while the list has no "MainMenu".
+  static std::string menuScene(const SceneManager& scenes);
   /// Called by the event at the end of the closing animation: completes the switch.
   void OnAnimationOver();
 

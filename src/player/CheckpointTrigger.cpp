@@ -16,12 +16,13 @@ void CheckpointTrigger::start() {
 void CheckpointTrigger::onTriggerEnter(Component& other) {
   if (!other.object().compareTag(playerTag()) || isOnce) return;
   Checkpoints->ChangeCheckpoint(CheckpointPosition.get());
-  myNoticeController->startRoutine("PlayCheckpointAnimation");
+  if (NoticeController* notices = myNoticeController.get()) notices->startRoutine("PlayCheckpointAnimation");
   isOnce = true;
 }
 
 void CheckpointTrigger::reflect(TypeBuilder<CheckpointTrigger>& t) {
-  t.state("Checkpoints", &CheckpointTrigger::Checkpoints)
+  t.needsTagged("Player")
+      .state("Checkpoints", &CheckpointTrigger::Checkpoints)
       .state("CheckpointPosition", &CheckpointTrigger::CheckpointPosition)
       .state("isOnce", &CheckpointTrigger::isOnce)
       .field("myNoticeController", &CheckpointTrigger::myNoticeController);

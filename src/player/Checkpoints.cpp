@@ -40,6 +40,8 @@ void Checkpoints::ChangeCheckpoint(Object* newCheckpoint) {
 }
 
 void Checkpoints::GetCurrentCheckpoint() {
+  // Without a start (told when the scene started) the player comes back where it fell.
+  if (!CurrentCheckpointPosition || !fppCamera) return;
   placePlayerAt(*CurrentCheckpointPosition);
   fppCamera->TheHorizontalVector = CurrentCheckpointRotationX;
   fppCamera->TheVerticalVector = CurrentCheckpointRotationY;
@@ -53,7 +55,11 @@ void Checkpoints::placePlayerAt(const Object& spawn) {
 }
 
 void Checkpoints::reflect(TypeBuilder<Checkpoints>& t) {
-  t.state("StartPosition", &Checkpoints::StartPosition)
+  // The player starts at the object tagged "StartPosition" and the camera
+  // tagged "fppCamera" takes the facing.
+  t.needsTagged("StartPosition")
+      .needsTagged("fppCamera")
+      .state("StartPosition", &Checkpoints::StartPosition)
       .state("fppCamera", &Checkpoints::fppCamera)
       .state("CurrentCheckpointPosition", &Checkpoints::CurrentCheckpointPosition)
       .state("CurrentCheckpointRotationX", &Checkpoints::CurrentCheckpointRotationX)

@@ -72,6 +72,8 @@ void PlayerHealth::awake() {
 void PlayerHealth::start() {
   freeLive = engine().prefs().getInt(prefkey::freeLiveAdvertising);
   isPlayerDie = false;
+  incomplete_ = !sceneValuesSound(*this);
+  if (incomplete_) return;
   ShakeCam->setEnabled(false);
   statistics_ = scene().findComponent<GameMode_statistics>();
 }
@@ -79,16 +81,22 @@ void PlayerHealth::start() {
 void PlayerHealth::Die() {
   // A second death while dead or protected would schedule a second respawn
   // and count a life twice.
-  if (isPlayerDie || invincible) return;
+  // A rig that lacks a part (told when it started) does not die at all
+  // rather than half way, frozen for good.
+  if (isPlayerDie || invincible || incomplete_ || faulted()) return;
+  Pure_FPP_Controller& controller = *FPPcontroller;
+  CameraShake& shake = *ShakeCam;
   isLiveActive = false;
   log().info("die");
   isPlayerDie = true;
-  FPPcontroller->isPlayerCanMove = false;
-  FPPcontroller->anim->setBool("isDie", true);
-  ShakeCam->setEnabled(true);
-  ShakeCam->shakeDuration = kShakeSeconds;
+  controller.isPlayerCanMove = false;
+  // The model's state machine and the notices are what the player sees of
+  // a death; a rig without them still dies and comes back.
+  if (Animator* model = controller.anim.get()) model->setBool("isDie", true);
+  shake.setEnabled(true);
+  shake.shakeDuration = kShakeSeconds;
   invoke("GetRestartButton", kRespawnDelay);
-  myNoticeController->PlayNotice_Death();
+  if (NoticeController* notices = myNoticeController.get()) notices->PlayNotice_Death();
   // The level's "die" mode counts every death.
   if (GameMode_statistics* stats = statistics_.get()) stats->SetCounterDead();
 }
@@ -116,7 +124,7 @@ void PlayerHealth::Live() {
   SetOriginalPlayerContainerTransform();
   Pure_FPP_Controller& c = *FPPcontroller;
   c.isPlayerCanMove = true;
-  c.anim->setBool("isDie", false);
+  if (Animator* model = c.anim.get()) model->setBool("isDie", false);
   c.isCrouchRepeat = false;
   c.MoveSpeed = c.startMoveSpeed;
   c.CrouchSpeed = c.startCrouchSpeed;
@@ -124,7 +132,7 @@ void PlayerHealth::Live() {
   ShakeCam->ResetPosition();
   ShakeCam->setEnabled(false);
   invoke("isDieFalse", kProtectedSeconds);
-  myNoticeController->startRoutine("PlayNotice_Respawn");
+  if (NoticeController* notices = myNoticeController.get()) notices->startRoutine("PlayNotice_Respawn");
 }
 
 void PlayerHealth::isDieFalse() { isPlayerDie = false; }
@@ -137,7 +145,10 @@ void PlayerHealth::SetOriginalPlayerContainerTransform() {
 }
 
 void PlayerHealth::reflect(TypeBuilder<PlayerHealth>& t) {
-  t.state("FPPcontroller", &PlayerHealth::FPPcontroller)
+  t.needs<Pure_FPP_Controller>()
+      .needs<vl::Checkpoints>()
+      .needsTagged("PlayerContainer")
+      .state("FPPcontroller", &PlayerHealth::FPPcontroller)
       .state("Checkpoints", &PlayerHealth::Checkpoints)
       .state("PlayerContainer", &PlayerHealth::PlayerContainer)
       .field("isPlayerDie", &PlayerHealth::isPlayerDie)
@@ -145,6 +156,7 @@ void PlayerHealth::reflect(TypeBuilder<PlayerHealth>& t) {
       .state("originalRotation", &PlayerHealth::originalRotation)
       .state("originalScale", &PlayerHealth::originalScale)
       .field("ShakeCam", &PlayerHealth::ShakeCam)
+      .required()
       .field("myNoticeController", &PlayerHealth::myNoticeController)
       .field("isLiveActive", &PlayerHealth::isLiveActive)
       .state("invincible", &PlayerHealth::invincible)

@@ -69,7 +69,7 @@ class PlayerHealth : public Component {
   bool isPlayerDie = false;
   /// The camera-shake component on the first-person camera; scene, required.
   Ref<CameraShake> ShakeCam;
-  /// The in-level notices; scene, required.
+  /// The in-level notices; scene (a rig without them dies and comes back unseen).
   Ref<NoticeController> myNoticeController;
   /// False from Die(), true from the respawn on; false until the first respawn of the scene.
   bool isLiveActive = false;
@@ -101,6 +101,8 @@ class PlayerHealth : public Component {
   Quat originalRotation{1, 0, 0, 0};
   Vec3 originalScale{1};
   int freeLive = 0;
+  // A rig that misses a part it cannot die and come back without (logged at start) never dies.
+  bool incomplete_ = false;
   Ref<GameMode_statistics> statistics_;  // the level's statistics, if it has one
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/RenderSettings.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "player/Pure_FPP_Camera.hpp"
@@ -36,6 +37,11 @@ void ComfortSettings::start() {
   applyInvertY(prefs.getInt(prefkey::controlsInvertLookY) == 1);
   applyPadSensitivity(storedOr(prefs.getFloat(prefkey::controlsPadLookSensitivity), kDefaultPadSensitivity,
                                kMinPadSensitivity, kMaxPadSensitivity));
+  applyCameraShake(prefs.getInt(prefkey::comfortCameraShake) != 2);
+  // No effects at all is a choice worth keeping, so here absence, not 0,
+  // means never chosen.
+  applyScreenEffects(prefs.hasKey(prefkey::comfortScreenEffects) ? prefs.getFloat(prefkey::comfortScreenEffects)
+                                                                 : kDefaultScreenEffects);
 }
 
 void ComfortSettings::applyFieldOfView(float degrees) {
@@ -63,14 +69,31 @@ void ComfortSettings::applyPadSensitivity(float factor) {
   storeFloat(engine().prefs(), prefkey::controlsPadLookSensitivity, factor);
 }
 
+void ComfortSettings::applyCameraShake(bool on) {
+  if (Toggle* t = toggleCameraShake.get()) t->setIsOnWithoutNotify(on);
+  RenderSettings::shake = on;
+  storeInt(engine().prefs(), prefkey::comfortCameraShake, on ? 1 : 2);
+}
+
+void ComfortSettings::applyScreenEffects(float strength) {
+  strength = std::clamp(std::isfinite(strength) ? strength : kDefaultScreenEffects, 0.f, 1.f);
+  if (Slider* s = sliderScreenEffects.get()) s->setValueWithoutNotify(strength);
+  RenderSettings::screenEffects = strength;
+  storeFloat(engine().prefs(), prefkey::comfortScreenEffects, strength);
+}
+
 void ComfortSettings::ChangeFieldOfView(float degrees) { applyFieldOfView(degrees); }
 void ComfortSettings::ChangeInvertY(bool on) { applyInvertY(on); }
 void ComfortSettings::ChangePadSensitivity(float factor) { applyPadSensitivity(factor); }
+void ComfortSettings::ChangeCameraShake(bool on) { applyCameraShake(on); }
+void ComfortSettings::ChangeScreenEffects(float strength) { applyScreenEffects(strength); }
 
 void ComfortSettings::SetDefault_AllComfort() {
   applyFieldOfView(kDefaultFieldOfView);
   applyInvertY(false);
   applyPadSensitivity(kDefaultPadSensitivity);
+  applyCameraShake(true);
+  applyScreenEffects(kDefaultScreenEffects);
 }
 
 void ComfortSettings::reflect(TypeBuilder<ComfortSettings>& t) {
@@ -78,10 +101,14 @@ void ComfortSettings::reflect(TypeBuilder<ComfortSettings>& t) {
   t.field("sliderFieldOfView", &C::sliderFieldOfView)
       .field("toggleInvertY", &C::toggleInvertY)
       .field("sliderPadSensitivity", &C::sliderPadSensitivity)
+      .field("toggleCameraShake", &C::toggleCameraShake)
+      .field("sliderScreenEffects", &C::sliderScreenEffects)
       .field("CameraPlayer", &C::CameraPlayer)
       .op("ChangeFieldOfView", &C::ChangeFieldOfView)
       .op("ChangeInvertY", &C::ChangeInvertY)
       .op("ChangePadSensitivity", &C::ChangePadSensitivity)
+      .op("ChangeCameraShake", &C::ChangeCameraShake)
+      .op("ChangeScreenEffects", &C::ChangeScreenEffects)
       .op("SetDefault_AllComfort", &C::SetDefault_AllComfort);
 }
 

@@ -19,6 +19,7 @@ void registerSettingsComponents() {
     r.add<PrivacySettings>("PrivacySettings");
     r.add<ComfortSettings>("ComfortSettings");
     r.add<RemapSettings>("RemapSettings");
+    r.add<RemapRow>("RemapRow");
     return true;
   }();
   (void)once;

@@ -19,11 +19,13 @@
 #include "hazards/turnOffOnDelay.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/animation/AnimatorController.hpp"
+#include "platform/app_services/Random.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
 #include "platform/navigation/NavMeshSurfaceBox.hpp"
 #include "platform/physics3d/Collider.hpp"
 #include "platform/physics3d/Rigidbody.hpp"
+#include "platform/render/RenderSettings.hpp"
 #include "platform/ui/UiImage.hpp"
 
 namespace vl::test {
@@ -107,6 +109,25 @@ TEST(ObjectShakeTest, TheSameSeedShakesTheSameWay) {
     return std::make_pair(s.shake->object().localPosition(), s.shake->object().localRotation());
   };
   EXPECT_EQ(shakeOnce(), shakeOnce());
+}
+
+TEST(ObjectShakeTest, WithThePlayersShakeOffItSoundsAndRunsButHoldsStill) {
+  // The run after the shake: the same numbers come next whether it moved or not.
+  auto shakeOnce = [](bool shakeOn) {
+    RenderSettings::shake = shakeOn;
+    Shaker s;
+    Object& rock = s.shake->object();
+    const Vec3 origin = rock.localPosition();
+    const Quat turn = rock.localRotation();
+    s.shake->GetShake();
+    EXPECT_TRUE(s.sound->isPlaying());
+    s.w.frames(150);
+    EXPECT_LE(s.strength(), 0.f);
+    EXPECT_EQ(rock.localPosition() == origin && rock.localRotation() == turn, !shakeOn);
+    RenderSettings::shake = true;
+    return s.w.engine.random().value();
+  };
+  EXPECT_EQ(shakeOnce(false), shakeOnce(true));
 }
 
 TEST(ObjectShakeTest, WithoutASourceItLogsOnceAndDoesNotShake) {

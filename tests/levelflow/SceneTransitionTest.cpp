@@ -1,15 +1,19 @@
 // Scene switching: the closing animation over the old scene, the held load and
 // its progress display, the release by the closing clip's event, the opening
 // in the new scene, the immediate scene buttons, and the faults a scene can
-// have (no transition, no animation, no event, unknown names, broken files).
+// have (no transition, no animation, no event, unknown names, broken scene or
+// targets files), none of which touches the preference store.
 
 #include <gtest/gtest.h>
+
+#include <variant>
 
 #include "GameWorld.hpp"
 #include "TempAssets.hpp"
 #include "levelflow/SceneTransition.hpp"
 #include "levelflow/Scenes_Buttons.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/UiImage.hpp"
 #include "platform/ui/UiText.hpp"
 
@@ -63,6 +67,10 @@ struct Switching : ::testing::Test {
     scene("Bare", "");
     scene("NoAnimator", "," + transitionObject(""));
     scene("NoEvent", "," + transitionObject("anim/noevent.animator.json"));
+    const std::string stats = R"(,{"name": "Statistics", "components": {"GameMode_statistics": {"levelData": ")";
+    scene("MissingData", stats + R"(leveldata/missing.json"}}})");
+    scene("BrokenData", stats + R"(leveldata/broken.json"}}})");
+    files.write("leveldata/broken.json", R"({"die_hard": 0, "die_normal": 1})");
     files.write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": {"NoSuchType": {}}}]})");
     list += R"(,{"name": "Broken", "file": "scenes/Broken.json"}])";
     files.write("scenes/scenes.json", list);
@@ -90,6 +98,11 @@ struct Switching : ::testing::Test {
   UiImage& bar() { return *scene().findPath("/Transition/Bar")->getComponent<UiImage>(); }
   std::string percent() { return scene().findPath("/Transition/Percentage")->getComponent<UiText>()->text; }
   Log& log() { return engine->log(); }
+  bool hasErrorAbout(const std::string& text) {
+    for (const LogLine& l : log().lines())
+      if (l.level == LogLevel::Error && l.text.find(text) != std::string::npos) return true;
+    return false;
+  }
   bool hasError(const std::string& line) {
     for (const LogLine& l : log().lines())
       if (l.level == LogLevel::Error && l.text == line) return true;
@@ -177,51 +190,79 @@ TEST_F(Switching, ASecondSwitchWhileOneIsUnderWayIsIgnored) {
   EXPECT_TRUE(in("Second"));
 }
 
-TEST_F(Switching, FaultsSayWhatIsWrongAndNeverStrandThePlayer) {
-  // A name not in the list: the current scene stays and nothing closes.
-  start("First");
-  SceneTransition::SwitchToScene("lvl002 (1_hard)", transition());
-  EXPECT_TRUE(
-      hasError("SceneTransition: there is no scene named \"lvl002 (1_hard)\" in the scene list; the current "
-               "scene stays"));
-  frames(40);
-  EXPECT_TRUE(in("First"));
-  EXPECT_EQ(animator().currentStateName(), "Idle");
-
-  // A scene file with errors: the manager logs them and the current scene opens again.
-  SceneTransition::SwitchToScene("Broken", transition());
-  engine->scenes().waitForWorker();
-  frames(60);
-  EXPECT_TRUE(in("First"));
-  EXPECT_FALSE(scene().findPath("/Transition/Cover")->activeSelf());
-  EXPECT_FALSE(SceneTransition::shouldPlayOpeningAnimation);
-
-  // No transition in the scene: an error, then the switch happens at once.
-  ASSERT_TRUE(engine->scenes().loadNow("Bare"));
-  Component& caller = *scene().findPath("/BareMarker")->addComponent<Scenes_Buttons>();
-  SceneTransition::SwitchToScene("First", caller);
-  EXPECT_TRUE(
-      hasError("SceneTransition.SwitchToScene(\"First\"): this scene has no started SceneTransition; "
-               "switching at once"));
-  frames(1);
-  EXPECT_TRUE(in("First"));
-
-  // A transition that cannot animate says so when it starts and switches at once.
-  start("NoAnimator");
-  EXPECT_TRUE(
-      hasError("SceneTransition on '/Transition': its object has no Animator with a state machine; switches "
-               "from this scene happen at once"));
-  SceneTransition::SwitchToScene("Second", transition());
-  frames(1);
-  EXPECT_TRUE(in("Second"));
-  start("NoEvent");
-  EXPECT_TRUE(
-      hasError("SceneTransition on '/Transition': no clip of its Animator's state machine "
-               "\"anim/noevent.animator.json\" has the event \"OnAnimationOver\" that ends the closing "
-               "animation; switches from this scene happen at once"));
-  SceneTransition::SwitchToScene("First", transition());
-  frames(1);
-  EXPECT_TRUE(in("First"));
+TEST_F(Switching, FaultsSayWhatIsWrongAndNeverStrandThePlayerNorTouchTheStore) {
+  struct Case {
+    const char* fault;
+    std::string from, to;
+    std::vector<std::string> errors;  // logged (the start of an error line), each naming the file or object
+    std::string landsIn;
+  };
+  const std::string noAnimator =
+      "SceneTransition on '/Transition': its object has no Animator with a state machine; switches from this "
+      "scene happen at once";
+  const std::string noEvent =
+      "SceneTransition on '/Transition': no clip of its Animator's state machine \"anim/noevent.animator.json\" has "
+      "the event \"OnAnimationOver\" that ends the closing animation; switches from this scene happen at once";
+  const Case cases[] = {
+      {"a name not in the scene list: nothing closes, the scene stays",
+       "First",
+       "lvl002 (1_hard)",
+       {"SceneTransition: there is no scene named \"lvl002 (1_hard)\" in the scene list; the current scene stays"},
+       "First"},
+      {"a level naming a targets file that is missing: the level does not open, the scene opens again",
+       "First",
+       "MissingData",
+       {"assets/scenes/MissingData.json: /Statistics GameMode_statistics.levelData: asset file "
+        "\"leveldata/missing.json\" does not exist"},
+       "First"},
+      {"a level whose targets file is malformed",
+       "First",
+       "BrokenData",
+       {"assets/scenes/BrokenData.json: /Statistics GameMode_statistics.levelData: assets/leveldata/broken.json: "
+        "die_easy: is missing (a whole number of 0 or more)"},
+       "First"},
+      {"a scene file with errors", "First", "Broken", {}, "First"},
+      {"a scene without a transition: the switch happens at once",
+       "Bare",
+       "First",
+       {"SceneTransition.SwitchToScene(\"First\"): this scene has no started SceneTransition; switching at once"},
+       "First"},
+      {"a transition without its Animator", "NoAnimator", "Second", {noAnimator}, "Second"},
+      {"a closing animation without its event", "NoEvent", "First", {noEvent}, "First"},
+  };
+  PrefStore& prefs = engine->prefs();
+  prefs.setInt("season1_TrainingBegin", 1);
+  prefs.setString("RequestLevelWindow", "season1_HermesTrials");
+  prefs.setFloat("Resolution", 0.7f);
+  prefs.save();
+  const auto stored = [&] {
+    std::string all;
+    for (const PrefEntry& e : prefs.entries())
+      all += e.key + "=" + std::visit([](const auto& v) { return ::testing::PrintToString(v); }, e.value) + ";";
+    return all;
+  };
+  const std::string before = stored();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    log().clear();
+    start(c.from);
+    Component& caller = *scene().findPath("/" + c.from + "Marker")->addComponent<Scenes_Buttons>();
+    SceneTransition::SwitchToScene(c.to, caller);
+    engine->scenes().waitForWorker();
+    frames(60);
+    std::string errors;
+    for (const LogLine& l : log().lines())
+      if (l.level == LogLevel::Error) errors += l.text + "\n";
+    for (const std::string& line : c.errors) EXPECT_TRUE(hasErrorAbout(line)) << line << "\nlogged:\n" << errors;
+    if (c.errors.empty()) {
+      EXPECT_TRUE(hasErrorAbout("assets/scenes/" + c.to + ".json")) << errors;
+    }
+    EXPECT_TRUE(in(c.landsIn));
+    if (Object* cover = scene().findPath("/Transition/Cover")) {
+      EXPECT_FALSE(cover->activeSelf()) << "uncovered";
+    }
+    EXPECT_EQ(stored(), before);
+  }
 }
 
 TEST_F(Switching, SceneButtonsReplaceTheSceneAtOnceOrSayTheSceneIsMissing) {

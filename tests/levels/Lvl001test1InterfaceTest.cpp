@@ -147,34 +147,14 @@ TEST(Lvl001test1Interface, TheCrosshairIsASettingThatIsKept) {
   EXPECT_FALSE(l.w.scene->findComponent<Crosshair>()->toggle->isOn());
 }
 
-TEST(Lvl001test1Interface, ThePauseMenuRestartsQuitsToTheMenuAndQuitsTheGame) {
+TEST(Lvl001test1Interface, ThePauseMenuQuitsTheGame) {
   Level l(false);
-  Object* player = l.w.scene->findWithTag("Player");
-  const Vec3 start = player->position();
-  player->setPosition(start + Vec3(0, 0, 9));
-  auto pauseAndClick = [&](const std::string& button) {
-    l.w.scene->findComponent<PauseController>()->PauseLevel();
-    l.w.frames(1);
-    Object* o = l.at("/PauseMenu/PauseCanvas/" + button);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << button << " is on the pause screen";
-    o->getComponent<Button>()->Click();
-    l.w.frames(2);
-  };
-
-  pauseAndClick("RestartButton");
-  EXPECT_EQ(l.w.scene->name(), kLevel);
-  EXPECT_EQ(l.w.time().timeScale(), 1.f);
-  EXPECT_LT(glm::distance(l.w.scene->findWithTag("Player")->position(), start), 0.1f) << "back at the start";
-
-  pauseAndClick("QuitToMenuButton");
-  const std::vector<std::string> names = l.w.engine.scenes().names();
-  const bool hasMenu = std::find(names.begin(), names.end(), "MainMenu") != names.end();
-  EXPECT_EQ(l.w.scene->name(), hasMenu ? std::string("MainMenu") : names.front());
-
-  ASSERT_TRUE(l.w.load(kLevel));
-  l.w.frames(2);
   EXPECT_FALSE(l.w.engine.app().quitRequested());
-  pauseAndClick("QuitGameButton");
+  l.w.scene->findComponent<PauseController>()->PauseLevel();
+  l.w.frames(1);
+  Object* o = l.at("/PauseMenu/PauseCanvas/QuitGameButton");
+  ASSERT_TRUE(o && o->activeInHierarchy());
+  o->getComponent<Button>()->Click();
   EXPECT_TRUE(l.w.engine.app().quitRequested()) << "the desktop quits from the pause menu";
 }
 

@@ -10,8 +10,10 @@
 #include "platform/render/DownsamplingEffect.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
 #include "platform/render/RenderSettings.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "platform/ui/UiText.hpp"
 #include "player/Pure_FPP_Camera.hpp"
 
 namespace vl::test {
@@ -72,6 +74,26 @@ TEST_F(LevelSettings, PanelChangesApplyAtOnceAndOutlastTheLevel) {
   EXPECT_EQ(at<Slider>("/PauseMenu/SoundsSettings/SettingsSoundsCanvas/VolumeMusic").value(), 0.0001f)
       << "the slider's lowest value, still -80 dB";
   EXPECT_EQ(camera().getComponent<Pure_FPP_Camera>()->HorizontalSensitivity, 0.6f);
+}
+
+TEST_F(LevelSettings, TheKeysPageTakesTheNextKeyForTheRowClicked) {
+  play();
+  const std::string controls = "/PauseMenu/ControlsSettings/SettingsControlsCanvas/";
+  w.scene->findPath("/PauseMenu/ControlsSettings/SettingsControlsCanvas")->setActive(true);
+  at<Button>(controls + "KeysButton").Click();
+  const std::string jump = controls + "Keys/Jump/";
+  ASSERT_TRUE(w.scene->findPath(jump + "Key")->activeInHierarchy());
+  EXPECT_EQ(at<UiText>(jump + "Key/Label").text, "SPACE");
+  at<Button>(jump + "Key").Click();
+  EXPECT_EQ(at<UiText>(jump + "Key/Label").text, "Press a key");
+  w.beginInput();
+  w.input().setKey(Key::J, true);
+  w.step();
+  EXPECT_EQ(w.input().actionBindings().key(GameAction::Jump), Key::J);
+  EXPECT_EQ(at<UiText>(jump + "Key/Label").text, "J");
+  at<Button>(controls + "Keys/BackButton").Click();
+  EXPECT_FALSE(w.scene->findPath(controls + "Keys")->activeSelf());
+  for (const LogLine& l : w.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
 }  // namespace

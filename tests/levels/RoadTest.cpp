@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FrameLoop.hpp"
+#include "FrameWatcher.hpp"
 #include "GameWorld.hpp"
 #include "Options.hpp"
 #include "Runner.hpp"
@@ -43,20 +44,7 @@ Options headless(const fs::path& script, int frames, const std::string& scene = 
   return o;
 }
 
-// Watches the running scene after every frame of the loop; `frames` counts
-// the frames run so far (the next frame's number).
-class Watcher : public FrontEnd {
- public:
-  Watcher(Engine& engine, std::function<void(int frames, Scene&)> look) : engine_(engine), look_(std::move(look)) {}
-  std::uint64_t defaultFrames() const override { return 0; }
-  double frameTime(std::uint64_t) override { return 0.02; }
-  void present(bool, bool) override { look_(++frames_, *engine_.scene()); }
-
- private:
-  Engine& engine_;
-  std::function<void(int frames, Scene&)> look_;
-  int frames_ = 0;
-};
+using Watcher = FrameWatcher;
 
 std::string text(Scene& s, const std::string& path) { return s.findPath(path)->getComponent<UiText>()->text; }
 bool shown(Scene& s, const std::string& path) { return s.findPath(path)->activeInHierarchy(); }
@@ -161,7 +149,7 @@ TEST(RoadTest, TheHeadlessReplayDumpEndsInTheMenuWithTheLevelRecorded) {
   EXPECT_EQ(d["scene"], "MainMenu");
   EXPECT_EQ(d["errors"], nlohmann::json::array());
   EXPECT_EQ(d["prefs"]["season1_TrainingBegin"]["value"], 1);
-  // The level window itself is closed in the menu; its count shows what it opened.
+  // The level's window, asked for by its Menu button, shows what it opened.
   const nlohmann::json* levels = nullptr;
   for (const auto& obj : d["objects"])
     if (obj["components"].contains("LoadLevels")) levels = &obj["components"]["LoadLevels"];

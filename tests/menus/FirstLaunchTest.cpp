@@ -167,6 +167,8 @@ TEST(FirstLaunchTest, TheSkipLogsStartgameAndLeavesForTheMainMenu) {
   l.r.w.frames(1);
   l.r.menu->OpenPanel_SkipIntro();
   EXPECT_EQ(l.r.w.log().count("startgame"), 1);
+  l.r.w.frames(1);
+  EXPECT_EQ(l.r.w.scene->name(), "MainMenu") << "without a transition in the scene, at once";
 }
 
 }  // namespace

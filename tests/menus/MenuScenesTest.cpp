@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "MenuSceneRig.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/PauseController.hpp"
@@ -283,10 +286,28 @@ TEST(MenuScenesTest, TheLevelGuideShowsOneLevelAtATimeAndLeadsBack) {
   EXPECT_TRUE(m.reach("MainMenu"));
 }
 
+// The texts of a scene that hold words but do not come from the string
+// tables. Signs ("<", "II") hold no word, and the texts a component of the
+// scene writes are left out: counters and results ("00:13", "Health 75"), the
+// load percentage, the language names (from the language list).
+std::vector<std::string> unlocalisedTexts(Scene& scene) {
+  std::set<const Component*> written;
+  for (Object* o : scene.allObjects())
+    for (const auto& c : o->components())
+      for (const FieldInfo& f : c->type().fields)
+        if (f.kind == ValueKind::Component) written.insert(f.get(*c).as<Ref<Component>>().get());
+  std::vector<std::string> out;
+  for (Object* o : scene.allObjects()) {
+    const UiText* t = o->getComponent<UiText>();
+    if (!t || o->getComponent<LocalizedText>() || written.contains(t)) continue;
+    if (std::any_of(t->text.begin(), t->text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+      out.push_back(o->path() + " \"" + t->text + "\"");
+  }
+  return out;
+}
+
 // Every control of the menu scenes makes an interface sound first, and every
-// text shown comes from the string tables (the language names excepted: the
-// language controls write them from the language list; and the transition's
-// load percentage, a number).
+// text shown comes from the string tables.
 TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
   for (const char* name : {"Launch", "MainMenu", "SelectLevel"}) {
     SCOPED_TRACE(name);
@@ -298,13 +319,30 @@ TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
         ASSERT_FALSE(b->onClick.empty()) << o->path();
         EXPECT_EQ(b->onClick.front().component, "ButtonReact") << o->path();
       }
-      if (o->getComponent<UiText>() && !o->getComponent<LocalizedText>()) {
-        EXPECT_TRUE(o->name() == "Name" || o->name() == "Arrow" || o->name() == "Percentage")
-            << o->path() << " is not localised";
-      }
     }
     EXPECT_GT(buttons, 5);
+    for (const std::string& t : unlocalisedTexts(*m.w.scene)) ADD_FAILURE() << t << " is not localised";
   }
+}
+
+// The levels speak the player's language too: the in-play counters' captions,
+// the level-complete screen, the pause menu and its settings panels, the side
+// game. Every scene of the list is a level, a menu or the side game but for
+// the engine's test and demo scenes.
+TEST(MenuScenesTest, EveryTextOfEveryLevelIsLocalised) {
+  const std::set<std::string> notPlayed = {"TestMenu",    "EngineTest", "RenderTest",
+                                           "PhysicsDemo", "PeerWorld",  "PeerWorldNoSleep"};
+  MenuScenes m("Launch");
+  int levels = 0;
+  for (const std::string& name : m.w.engine.scenes().names()) {
+    if (notPlayed.contains(name) || name == "Launch" || name == "MainMenu" || name == "SelectLevel") continue;
+    SCOPED_TRACE(name);
+    ++levels;
+    ASSERT_TRUE(m.w.load(name));
+    m.w.frames(1);
+    for (const std::string& t : unlocalisedTexts(*m.w.scene)) ADD_FAILURE() << t << " is not localised";
+  }
+  EXPECT_GE(levels, 2);
 }
 
 }  // namespace
@@ -331,6 +369,23 @@ TEST(MenuScenesTest, ALevelsPauseMenuSpeaksTheChosenLanguageAndItsCarouselChange
   m.click("/PauseMenu/SettingsMenuCanvas/BackButton");
   EXPECT_EQ(m.text("/PauseMenu/PauseCanvas/ResumeButton/Label"), "Weiter");
   EXPECT_EQ(m.w.engine.prefs().getString(Localization::kPrefKey), "de");
+  EXPECT_TRUE(m.errors().empty()) << m.errors().front();
+}
+
+// Leaving a level through its pause menu lands in the level's window.
+TEST(MenuScenesTest, QuittingALevelToTheMenuReopensItsLevelWindow) {
+  MenuScenes m("lvl001test1");
+  m.w.frames(1);
+  m.at("/PauseMenu")->getComponent<PauseController>()->onPauseButtonClick();
+  m.w.frames(1);
+  m.click("/PauseMenu/PauseCanvas/QuitToMenuButton");
+  EXPECT_EQ(m.w.engine.prefs().getString(prefkey::RequestLevelWindow), "season1_WorldApocalypse");
+  ASSERT_TRUE(m.reach("MainMenu"));
+  m.w.frames(1);
+  EXPECT_TRUE(m.shown("/Season1_NormalLevels"));
+  EXPECT_FALSE(m.shown("/canvas_mainButtons"));
+  EXPECT_EQ(m.w.engine.prefs().getString(prefkey::RequestLevelWindow), "");
+  EXPECT_EQ(m.w.time().timeScale(), 1.f) << "the pause is undone";
   EXPECT_TRUE(m.errors().empty()) << m.errors().front();
 }
 

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.hpp"
+#include "platform/packages/CameraShake.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/PostProcessingEffect.hpp"
+#include "platform/render/RenderSettings.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/ScreenTintEffect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "player/Pure_FPP_Camera.hpp"
@@ -22,8 +27,9 @@ struct ComfortRig {
   Pure_FPP_Camera* look = nullptr;
   Camera* camera = nullptr;
   ComfortSettings* comfort = nullptr;
-  Slider *fov = nullptr, *padSens = nullptr;
-  Toggle* invert = nullptr;
+  CameraShake* shake = nullptr;
+  Slider *fov = nullptr, *padSens = nullptr, *effects = nullptr;
+  Toggle *invert = nullptr, *shakeOn = nullptr;
 
   explicit ComfortRig(GameWorld& world) : w(world) {
     Scene& s = w.engine.scenes().replaceWithEmpty("Comfort");
@@ -37,6 +43,9 @@ struct ComfortRig {
     look->HorizontalRotatingTransform = player;
     look->VerticalRotatingTransform = cam;
     look->HorizontalSensitivity = look->VerticalSensitivity = 1;
+    shake = cam->addComponent<CameraShake>();
+    cam->addComponent<PostProcessingEffect>()->vignette = 0.4f;
+    s.createObject("SlowMotionEffect", player)->addComponent<ScreenTintEffect>()->strength = 0.6f;
     Object* panel = s.createObject("Panel");
     fov = s.createObject("Fov", panel)->addComponent<Slider>();
     fov->minValue = ComfortSettings::kMinFieldOfView;
@@ -48,15 +57,22 @@ struct ComfortRig {
     padSens->onValueChanged.push_back(CallBinding{Ref<Object>(panel), "ComfortSettings", "ChangePadSensitivity", {}});
     invert = s.createObject("Invert", panel)->addComponent<Toggle>();
     invert->onValueChanged.push_back(CallBinding{Ref<Object>(panel), "ComfortSettings", "ChangeInvertY", {}});
+    shakeOn = s.createObject("Shake", panel)->addComponent<Toggle>();
+    shakeOn->onValueChanged.push_back(CallBinding{Ref<Object>(panel), "ComfortSettings", "ChangeCameraShake", {}});
+    effects = s.createObject("Effects", panel)->addComponent<Slider>();
+    effects->onValueChanged.push_back(CallBinding{Ref<Object>(panel), "ComfortSettings", "ChangeScreenEffects", {}});
     comfort = panel->addComponent<ComfortSettings>();  // finds the look by its tag
     comfort->sliderFieldOfView = fov;
     comfort->sliderPadSensitivity = padSens;
     comfort->toggleInvertY = invert;
+    comfort->toggleCameraShake = shakeOn;
+    comfort->sliderScreenEffects = effects;
     s.endBuild({player, panel});
     w.frames(1);
   }
 
   PrefStore& prefs() { return w.engine.prefs(); }
+  SceneView view() { return w.scene->system<RenderSystem>().view(); }
 
   // One frame of mouse movement (pixels, y down) or of the right stick.
   void mouse(float dx, float dy) {
@@ -123,12 +139,48 @@ TEST(ComfortSettings, FreshStoreChangesAndARestart) {
   }
 }
 
+TEST(ComfortSettings, ShakeOffHoldsTheCameraStillAndTheEffectsFollowTheirStrength) {
+  GameWorld w;
+  {
+    ComfortRig r(w);
+    EXPECT_TRUE(r.shakeOn->isOn());
+    EXPECT_EQ(r.effects->value(), 1.f);
+    EXPECT_FLOAT_EQ(r.view().tintStrength, 0.6f);
+    EXPECT_FLOAT_EQ(r.view().post.vignette, 0.4f);
+
+    r.shakeOn->setIsOn(false);
+    const Vec3 rest = r.shake->object().localPosition();
+    r.shake->shakeDuration = 1.2f;  // a death
+    r.w.frames(30);
+    EXPECT_EQ(r.shake->object().localPosition(), rest);
+    EXPECT_LT(r.shake->shakeDuration, 1.2f - 0.4f) << "the shake keeps its time";
+
+    r.effects->setValue(0.5f);
+    EXPECT_FLOAT_EQ(r.view().tintStrength, 0.3f);
+    EXPECT_FLOAT_EQ(r.view().post.vignette, 0.2f);
+    r.effects->setValue(0.f);
+  }
+  {
+    ComfortRig again(w);
+    EXPECT_FALSE(again.shakeOn->isOn());
+    EXPECT_FALSE(RenderSettings::shake);
+    EXPECT_EQ(again.view().tintStrength, 0.f) << "no effects at all survives a restart";
+    EXPECT_EQ(again.view().post.vignette, 0.f);
+    again.comfort->SetDefault_AllComfort();
+    EXPECT_TRUE(RenderSettings::shake);
+    EXPECT_EQ(again.prefs().getInt("comfortCameraShake"), 1);
+    EXPECT_EQ(again.prefs().getFloat("comfortScreenEffects"), 1.f);
+  }
+}
+
 TEST(ComfortSettings, StoredValuesOutOfRangeArePulledIn) {
   GameWorld w;
   w.engine.prefs().setFloat("comfortFieldOfView", 500.f);
   w.engine.prefs().setFloat("controlsPadLookSensitivity", -3.f);
   w.engine.prefs().setInt("controlsInvertLookY", 7);  // neither on nor off: off
+  w.engine.prefs().setFloat("comfortScreenEffects", 3.f);
   ComfortRig r(w);
+  EXPECT_EQ(RenderSettings::screenEffects, 1.f);
   EXPECT_EQ(r.look->startFOV, 120.f);
   EXPECT_EQ(r.look->GamepadSensitivity, 0.1f);
   EXPECT_FALSE(r.look->InvertVertical);

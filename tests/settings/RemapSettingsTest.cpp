@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PlayerRig.hpp"
 #include "platform/prefs/PrefStore.hpp"
+#include "platform/ui/UiText.hpp"
 #include "settings/RemapSettings.hpp"
 
 namespace vl::test {
@@ -27,6 +30,127 @@ void tap(PlayerRig& rig, Key key) {
   rig.w.beginInput();
   rig.w.input().setKey(key, false);
   rig.w.step();
+}
+
+// The keys page's rows for jump and a move, each with its labels.
+struct KeysPage {
+  GameWorld w;
+  RemapSettings* remap = nullptr;
+  UiText *jumpKey = nullptr, *jumpPad = nullptr, *forwardKey = nullptr, *message = nullptr;
+
+  KeysPage() {
+    Scene& s = *w.scene;
+    s.beginBuild();
+    Object* o = s.createObject("Remap");
+    remap = o->addComponent<RemapSettings>();
+    auto row = [&](const char* action, UiText*& key, UiText** pad) {
+      Object* r = s.createObject(action, o);
+      auto* rr = r->addComponent<RemapRow>();
+      rr->action = action;
+      key = s.createObject("Key", r)->addComponent<UiText>();
+      rr->keyLabel = key;
+      if (pad) *pad = s.createObject("Pad", r)->addComponent<UiText>(), rr->padLabel = *pad;
+    };
+    row("Jump", jumpKey, &jumpPad);
+    row("MoveForward", forwardKey, nullptr);
+    message = s.createObject("Message", o)->addComponent<UiText>();
+    remap->messageText = message;
+    s.endBuild({o});
+    w.frames(1);
+  }
+  // One frame in which the key or button goes down (and nothing else).
+  void press(Key key) {
+    w.beginInput();
+    w.input().setKey(key, true);
+    pressedPause = w.input().buttonDown("Pause");
+    w.step();
+    w.beginInput();
+    w.input().setKey(key, false);
+    w.step();
+  }
+  void press(PadButton button) {
+    w.beginInput();
+    w.input().setGamepadButton(button, true);
+    w.step();
+    w.beginInput();
+    w.input().setGamepadButton(button, false);
+    w.step();
+  }
+  void click() {
+    w.beginInput();
+    w.input().setMouseButton(Mouse::Left, true);
+    w.step();
+    w.beginInput();
+    w.input().setMouseButton(Mouse::Left, false);
+    w.step();
+  }
+  bool pressedPause = false;
+};
+
+TEST(RemapSettings, ARowTakesTheNextPressAndNothingElseSeesIt) {
+  KeysPage p;
+  const ActionBindings& b = p.w.input().actionBindings();
+  EXPECT_EQ(p.jumpKey->text, "SPACE");
+  EXPECT_EQ(p.jumpPad->text, "SOUTH");
+  EXPECT_EQ(p.forwardKey->text, "W");
+
+  p.remap->CaptureKey("Jump");
+  EXPECT_EQ(p.jumpKey->text, "Press a key");
+  p.press(Key::Escape);
+  EXPECT_FALSE(p.pressedPause) << "the waiting row took the press";
+  EXPECT_EQ(p.remap->message(), "\"Escape\" is already bound to Pause");
+  EXPECT_EQ(p.message->text, "ESCAPE is already bound to Pause");
+  EXPECT_EQ(p.jumpKey->text, "SPACE");
+
+  p.remap->CaptureKey("Jump");
+  p.press(Key::J);
+  EXPECT_EQ(b.key(GameAction::Jump), Key::J);
+  EXPECT_EQ(p.jumpKey->text, "J");
+  EXPECT_EQ(p.message->text, "");
+  EXPECT_EQ(p.w.engine.prefs().getString("controlsKey_Jump"), "J");
+
+  p.remap->CapturePadButton("Jump");
+  EXPECT_EQ(p.jumpPad->text, "Press a button");
+  p.press(PadButton::North);
+  EXPECT_EQ(b.padButton(GameAction::Jump), PadButton::North);
+  EXPECT_EQ(p.jumpPad->text, "NORTH");
+
+  // A key where a button is wanted, and the other way round.
+  p.remap->CapturePadButton("Jump");
+  p.press(Key::K);
+  EXPECT_EQ(p.message->text, "Press a gamepad button for Jump, not a key");
+  p.remap->CaptureKey("Jump");
+  p.press(PadButton::West);
+  EXPECT_EQ(p.message->text, "Press a key for Jump, not a gamepad button");
+  EXPECT_EQ(b.key(GameAction::Jump), Key::J);
+  EXPECT_EQ(b.padButton(GameAction::Jump), PadButton::North);
+
+  p.remap->CapturePadButton("MoveForward");
+  EXPECT_EQ(p.message->text, "Forward takes no gamepad button: the left stick moves");
+  EXPECT_FALSE(p.w.input().capturing());
+}
+
+TEST(RemapSettings, AClickOrClosingThePageEndsTheWaitWithNothingChanged) {
+  KeysPage p;
+  p.remap->CaptureKey("MoveForward");
+  p.click();
+  EXPECT_EQ(p.forwardKey->text, "W");
+  p.press(Key::I);
+  EXPECT_EQ(p.w.input().actionBindings(), ActionBindings{}) << "the wait is over";
+
+  p.remap->CaptureKey("MoveForward");
+  p.remap->CloseKeys();
+  EXPECT_FALSE(p.w.input().capturing());
+  EXPECT_EQ(p.forwardKey->text, "W");
+  p.press(Key::Escape);
+  EXPECT_TRUE(p.pressedPause) << "keys are the game's again";
+
+  p.remap->CaptureKey("Fly");
+  EXPECT_FALSE(p.w.input().capturing());
+  const auto& lines = p.w.log().lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LogLine& l) {
+    return l.level == LogLevel::Error && l.text.find("\"Fly\" is no action") != std::string::npos;
+  }));
 }
 
 TEST(RemapSettings, AMovedJumpKeyJumpsAndTheOldOneDoesNot) {

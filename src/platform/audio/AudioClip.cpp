@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -33,7 +34,8 @@ std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::string name, int ch
   clip->channels_ = channels;
   clip->sampleRate_ = sampleRate;
   clip->samples_ = std::move(samples);
-  clip->length_ = double(clip->frames()) / double(sampleRate);
+  clip->frames_ = std::int64_t(clip->samples_.size()) / channels;
+  clip->length_ = double(clip->frames_) / double(sampleRate);
   clip->id_ = nextClipId();
   return clip;
 }
@@ -47,32 +49,93 @@ std::shared_ptr<const AudioClip> AudioClip::withLength(std::string name, double 
   return clip;
 }
 
-AudioClipLoad loadAudioClip(const std::filesystem::path& file) {
+namespace {
+
+struct Decoded {
+  int channels = 0, sampleRate = 0;
+  sf_count_t headerFrames = 0;
+  bool compressed = false;  // OGG or FLAC: the frame count comes from the stream itself
+  std::vector<float> samples;
+  std::string error;  // empty on success
+};
+
+// Opens the file and, unless `headerOnly`, decodes it whole.
+Decoded decodeFile(const std::filesystem::path& file, bool headerOnly) {
+  Decoded d;
   SF_INFO info{};
   SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-  if (!sf) return {nullptr, readError(file, sf_strerror(nullptr))};
+  if (!sf) {
+    d.error = readError(file, sf_strerror(nullptr));
+    return d;
+  }
+  d.channels = info.channels;
+  d.sampleRate = info.samplerate;
+  d.headerFrames = info.frames;
+  const int container = info.format & SF_FORMAT_TYPEMASK;
+  d.compressed = container == SF_FORMAT_OGG || container == SF_FORMAT_FLAC;
   if (info.channels <= 0 || info.samplerate <= 0) {
     sf_close(sf);
-    return {nullptr, readError(file, "the file reports no channels or no sample rate")};
+    d.error = readError(file, "the file reports no channels or no sample rate");
+    return d;
+  }
+  if (headerOnly) {
+    sf_close(sf);
+    return d;
   }
 
   // Read in blocks rather than trusting the frame count of the header, so a
   // damaged header can neither make us allocate wildly nor read past the data.
   constexpr sf_count_t kBlockFrames = 4096;
   const std::size_t channels = std::size_t(info.channels);
-  std::vector<float> samples;
   std::vector<float> block(std::size_t(kBlockFrames) * channels);
   for (;;) {
     const sf_count_t got = sf_readf_float(sf, block.data(), kBlockFrames);
     if (got <= 0) break;
-    samples.insert(samples.end(), block.begin(), block.begin() + std::ptrdiff_t(std::size_t(got) * channels));
+    d.samples.insert(d.samples.end(), block.begin(), block.begin() + std::ptrdiff_t(std::size_t(got) * channels));
   }
   const int err = sf_error(sf);
-  std::string why = err != SF_ERR_NO_ERROR ? sf_strerror(sf) : "";
+  if (err != SF_ERR_NO_ERROR) d.error = readError(file, sf_strerror(sf));
   sf_close(sf);
-  if (err != SF_ERR_NO_ERROR) return {nullptr, readError(file, why)};
+  return d;
+}
 
-  return {AudioClip::fromSamples(file.stem().string(), info.channels, info.samplerate, std::move(samples)), {}};
+}  // namespace
+
+const std::vector<float>& AudioClip::samples() const {
+  if (!decoded_.load(std::memory_order_acquire))
+    std::call_once(decodeOnce_, [this] {
+      // The header was sound when the clip loaded; a file damaged or changed
+      // since gives what could be read, and never more than the header said.
+      Decoded d = decodeFile(deferredFile_, false);
+      if (d.channels == channels_ && d.sampleRate == sampleRate_) {
+        d.samples.resize(std::min(d.samples.size(), std::size_t(frames_) * std::size_t(channels_)));
+        samples_ = std::move(d.samples);
+      }
+      decoded_.store(true, std::memory_order_release);
+    });
+  return samples_;
+}
+
+AudioClipLoad loadAudioClip(const std::filesystem::path& file) {
+  Decoded header = decodeFile(file, true);
+  if (!header.error.empty()) return {nullptr, header.error};
+  const bool onDemand = header.compressed && header.headerFrames > 0 &&
+                        double(header.headerFrames) / double(header.sampleRate) > kDecodeOnDemandSeconds;
+  if (onDemand) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->name_ = file.stem().string();
+    clip->channels_ = header.channels;
+    clip->sampleRate_ = header.sampleRate;
+    clip->frames_ = std::int64_t(header.headerFrames);
+    clip->length_ = double(clip->frames_) / double(clip->sampleRate_);
+    clip->id_ = nextClipId();
+    clip->deferredFile_ = file;
+    clip->decoded_.store(false, std::memory_order_release);
+    return {clip, {}};
+  }
+  Decoded d = decodeFile(file, false);
+  if (!d.error.empty()) return {nullptr, d.error};
+  return {AudioClip::fromSamples(file.stem().string(), d.channels, d.sampleRate, std::move(d.samples)), {}};
 }
 
 AudioClipLibrary::AudioClipLibrary(AudioClipLibraryDef def) : def_(std::move(def)) {}

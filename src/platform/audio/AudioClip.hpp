@@ -1,17 +1,24 @@
 #pragma once
 // Sound clips: decoded sample data shared by every source that plays it. A clip
 // is immutable once made, so sources, one-shots and the output device can hold
-// the same one without copying.
+// the same one without copying. Long clips (music) are decoded when their
+// samples are first asked for, not when they load: a level loads without
+// decoding the tracks it does not play, and a run without sound output
+// decodes none.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace vl {
+
+struct AudioClipLoad;
 
 /// A decoded sound (interleaved float samples), or a clip that has only a length.
 class AudioClip {
@@ -35,24 +42,36 @@ class AudioClip {
   /// Frames per second (0 for a length-only clip).
   int sampleRate() const { return sampleRate_; }
   /// Number of frames.
-  std::int64_t frames() const { return channels_ > 0 ? std::int64_t(samples_.size()) / channels_ : 0; }
-  /// Interleaved samples in −1…1; empty for a length-only clip.
-  const std::vector<float>& samples() const { return samples_; }
+  std::int64_t frames() const { return frames_; }
+  /// Interleaved samples in −1…1; empty for a length-only clip. A long clip
+  /// is decoded by the first call (from any thread; the others wait for it).
+  const std::vector<float>& samples() const;
   /// True when the clip carries sample data that can be heard.
-  bool hasSamples() const { return !samples_.empty(); }
+  bool hasSamples() const { return frames_ > 0; }
+  /// True once samples() returns at once: always, except for a long clip not decoded yet.
+  bool samplesReady() const { return decoded_.load(std::memory_order_acquire); }
   /// Unique for the life of the program; the output device keys its buffers on it.
   std::uint64_t id() const { return id_; }
 
  private:
   AudioClip() = default;
+  friend AudioClipLoad loadAudioClip(const std::filesystem::path& file);
 
   std::string name_;
   double length_ = 0.0;
   int channels_ = 0;
   int sampleRate_ = 0;
-  std::vector<float> samples_;
+  std::int64_t frames_ = 0;
   std::uint64_t id_ = 0;
+  // A long clip's file, decoded once on demand into samples_.
+  std::filesystem::path deferredFile_;
+  mutable std::once_flag decodeOnce_;
+  mutable std::atomic<bool> decoded_{true};
+  mutable std::vector<float> samples_;
 };
+
+/// Clips longer than this (seconds, from the file's header) are decoded on demand.
+inline constexpr double kDecodeOnDemandSeconds = 4.0;
 
 /// The result of loading a clip: the clip, or a message that names the file.
 struct AudioClipLoad {
@@ -64,8 +83,11 @@ struct AudioClipLoad {
   explicit operator bool() const { return clip != nullptr; }
 };
 
-/// Decodes a WAV, OGG or FLAC file. Never throws: a file that cannot be read
-/// gives an error naming it and saying what is wrong.
+/// Reads a WAV, OGG or FLAC file: short clips are decoded at once, OGG and
+/// FLAC clips of more than kDecodeOnDemandSeconds only when their samples are
+/// first needed.
+/// Never throws: a file that cannot be read gives an error naming it and
+/// saying what is wrong.
 AudioClipLoad loadAudioClip(const std::filesystem::path& file);
 
 /// Settings of a clip library.

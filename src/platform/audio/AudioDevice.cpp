@@ -4,10 +4,12 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -92,6 +94,8 @@ struct AudioDevice::Impl {
   std::unordered_map<std::uint64_t, int> slotOfVoice;
   std::unordered_map<std::uint64_t, Buffer> buffers;
   std::vector<Pending> pending;
+  // Long clips being decoded off the main thread, by clip id.
+  std::unordered_map<std::uint64_t, std::future<void>> decoding;
   std::uint64_t frame = 0;
   AudioDeviceStats stats;
   bool reportedAlError = false;
@@ -142,6 +146,7 @@ struct AudioDevice::Impl {
   }
 
   void close() {
+    decoding.clear();  // waits for the decodes under way
     if (context) {
       ALCcontext* previous = alcGetCurrentContext();
       alcMakeContextCurrent(context);
@@ -217,7 +222,23 @@ struct AudioDevice::Impl {
     }
   }
 
+  // Starts decoding a long clip on a thread of its own, once.
+  void decodeAhead(const std::shared_ptr<const AudioClip>& clip) {
+    auto [it, fresh] = decoding.try_emplace(clip->id());
+    if (!fresh) return;
+    try {
+      it->second = std::async(std::launch::async, [clip] { (void)clip->samples(); });
+    } catch (const std::system_error&) {
+      decoding.erase(it);
+      (void)clip->samples();  // no thread to be had: decode here
+    }
+  }
+
   void start(const Pending& p) {
+    // A long clip's voice starts on the first frame its samples are in, at
+    // the position the voice has reached by then; the frames meanwhile never
+    // wait for the decode.
+    if (!p.voice->clip->samplesReady()) return decodeAhead(p.voice->clip);
     const ALuint buffer = bufferFor(p.voice->clip);
     if (!buffer) return;
     if (freeSlots.empty()) {
@@ -283,6 +304,9 @@ struct AudioDevice::Impl {
     for (std::size_t i = 0; i < slots.size(); ++i)
       if (slots[i].voice != 0 && slots[i].seenFrame != frame) release(int(i));
     for (const Pending& p : pending) start(p);
+    std::erase_if(decoding, [](const auto& job) {
+      return job.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 
     for (auto it = buffers.begin(); it != buffers.end();) {
       if (it->second.clip.expired()) {

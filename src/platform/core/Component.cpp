@@ -23,7 +23,7 @@ Log& Component::log() const { return scene().log(); }
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
 void Component::setEnabled(bool on) {
-  if (enabled_ == on) return;
+  if (enabled_ == on || (on && faulted_)) return;
   enabled_ = on;
   Scene& s = scene();
   if (s.building() || !object_->activeInHierarchy() || !awoken_) return;
@@ -84,8 +84,51 @@ bool Component::call(std::string_view name, const Value& arg) {
   if (op->arg == ArgKind::Routine)
     scene().startRoutine(*this, op->routine(*this), name);
   else
-    op->call(*this, arg);
+    runComponentCall(*this, name, [&] { op->call(*this, arg); });
   return true;
+}
+
+namespace {
+
+bool unset(const Value& v) {
+  if (v.is<Ref<Object>>()) return !v.as<Ref<Object>>();
+  if (v.is<Ref<Component>>()) return !v.as<Ref<Component>>();
+  return v.isNone();
+}
+
+// "StartPosition, fppCamera": the reference fields (and working state) that
+// hold nothing now, lists with an empty item among them.
+std::string unsetReferences(const Component& c) {
+  std::string names;
+  for (const FieldInfo& f : c.type().fields) {
+    const bool refs = f.kind == ValueKind::Object || f.kind == ValueKind::Component;
+    const bool refList =
+        f.kind == ValueKind::List && (f.elementKind == ValueKind::Object || f.elementKind == ValueKind::Component);
+    if (!f.get || !(refs || refList)) continue;
+    const Value v = f.get(c);
+    bool empty = refs && unset(v);
+    if (refList && v.is<ValueList>())
+      for (const Value& item : v.as<ValueList>().items) empty = empty || unset(item);
+    if (empty) names += (names.empty() ? "" : ", ") + f.name;
+  }
+  return names;
+}
+
+}  // namespace
+
+void Component::fault(std::string_view call, std::string_view what, bool unsetReference) {
+  if (faulted_) return;
+  faulted_ = true;
+  std::string line =
+      scene().linePrefix() + object_->path() + " " + type_->name + "." + std::string(call) + ": " + std::string(what);
+  if (unsetReference) {
+    const std::string names = unsetReferences(*this);
+    if (!names.empty()) line += "; not set: " + names;
+  }
+  for (const std::string& tag : type_->neededTags)
+    if (!scene().findWithTag(tag)) line += "; no shown object is tagged \"" + tag + "\"";
+  log().error(line + "; " + type_->name + " is switched off");
+  setEnabled(false);
 }
 
 }  // namespace vl

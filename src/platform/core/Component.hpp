@@ -20,6 +20,7 @@
 
 #include "Handle.hpp"
 #include "TypeId.hpp"
+#include "check.hpp"
 #include "math.hpp"
 
 namespace vl {
@@ -67,6 +68,7 @@ class Component : public Entity {
   }
 
   bool enabled() const { return enabled_; }
+  /// Switches the component on or off; one switched off by a fault stays off.
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
 
@@ -116,6 +118,15 @@ class Component : public Entity {
   template <class T>
   T* getComponentInChildren() const;
 
+  /// Whether one of its calls failed (see runComponentCall): it is off for good.
+  bool faulted() const { return faulted_; }
+  /// The engine's side of a call that failed: logs one error line naming the
+  /// scene file, the object, the component, the call and what went wrong
+  /// (with the references it holds that are not set, and the tags it looks
+  /// for that no shown object has), and switches the component off for good.
+  /// A component that failed once is not reported again.
+  void fault(std::string_view call, std::string_view what, bool unsetReference);
+
  private:
   friend class Object;
   friend class Scene;
@@ -130,8 +141,31 @@ class Component : public Entity {
   bool started_ = false;
   bool live_ = false;  // onEnable ran without a matching onDisable
   bool startQueued_ = false;
+  bool faulted_ = false;
   int listIndex_[3] = {-1, -1, -1};
 };
+
+/// Runs one of the engine's calls into a component (`run` makes it; `call`
+/// names it for the log: "start", "onTriggerEnter"). A failed check or a
+/// reference that is not set used meanwhile, or any other exception, ends the
+/// call there: the component is switched off (Component::fault) and the game
+/// goes on. A faulted component gets no more calls, but for those that let
+/// it let go of what it holds (onDisable, onDestroy: `evenIfFaulted`). False
+/// when the call did not run to its end.
+template <class Run>
+bool runComponentCall(Component& c, std::string_view call, Run&& run, bool evenIfFaulted = false) {
+  if (c.faulted() && !evenIfFaulted) return false;
+  try {
+    ComponentCallScope scope;
+    run();
+    return true;
+  } catch (const ComponentFault& f) {
+    c.fault(call, f.what(), f.unsetReference());
+  } catch (const std::exception& e) {
+    c.fault(call, e.what(), false);
+  }
+  return false;
+}
 
 /// c as a T when it is one (see Component::is), else null; null stays null.
 template <class T, class C>

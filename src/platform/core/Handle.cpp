@@ -52,7 +52,9 @@ Entity* detail::resolveSlot(std::uint32_t index, std::uint32_t generation) {
 }
 
 void nullRefAccess() {
-  checkFailed(__FILE__, __LINE__, "a reference that is not set (or whose object is gone) was used");
+  static const std::string message = "a reference that is not set (or whose object is gone) was used";
+  if (ComponentCallScope::active()) throw ComponentFault(message, true);
+  checkFailed(__FILE__, __LINE__, message);
 }
 
 }  // namespace vl

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "Scene.hpp"
 #include "check.hpp"
 #include "log.hpp"
 
@@ -160,10 +161,13 @@ std::string describeProblems(const Component& c, const std::vector<FieldProblem>
 
 bool sceneValuesSound(const Component& c) {
   std::vector<FieldProblem> problems = neededComponentsMissing(c);
+  for (const std::string& tag : c.type().neededTags)
+    if (!c.scene().findWithTag(tag))
+      problems.push_back({"", "needs a shown object tagged \"" + tag + "\" in the scene; there is none"});
   for (FieldProblem& p : requiredFieldsEmpty(c)) problems.push_back(std::move(p));
   for (FieldProblem& p : checkFields(c)) problems.push_back(std::move(p));
   if (problems.empty()) return true;
-  c.log().error(describeProblems(c, problems) + "; " + c.type().name + " does nothing");
+  c.log().error(c.scene().linePrefix() + describeProblems(c, problems) + "; " + c.type().name + " does nothing");
   return false;
 }
 

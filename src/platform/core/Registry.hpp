@@ -128,6 +128,9 @@ class TypeInfo {
   /// Component types (exact, as registered) the object must also carry;
   /// checked by validateAll like required fields.
   std::vector<std::type_index> needs;
+  /// Tags the component looks up and cannot do without: the scene must show
+  /// an object with each (checked by validateAll; named when it faults).
+  std::vector<std::string> neededTags;
 
   const FieldInfo* field(std::string_view n) const;
   const OperationInfo* operation(std::string_view n) const;
@@ -319,6 +322,12 @@ class TypeBuilder {
     info_.needs.emplace_back(typeid(N));
     return *this;
   }
+  /// The scene must show an object tagged `tag`, which the component looks
+  /// up and cannot do without.
+  TypeBuilder& needsTagged(const std::string& tag) {
+    info_.neededTags.push_back(tag);
+    return *this;
+  }
   /// An operation with no argument.
   template <class C>
   TypeBuilder& op(const std::string& name, void (C::*fn)()) {
@@ -363,6 +372,7 @@ class TypeBuilder {
     for (auto& f : tmp.fields) info_.fields.push_back(std::move(f));
     for (auto& o : tmp.operations) info_.operations.push_back(std::move(o));
     for (auto& n : tmp.needs) info_.needs.push_back(n);
+    for (auto& tag : tmp.neededTags) info_.neededTags.push_back(tag);
     info_.lineage.insert(info_.lineage.end(), tmp.lineage.begin(), tmp.lineage.end());
     return *this;
   }
@@ -417,7 +427,8 @@ std::vector<FieldProblem> neededComponentsMissing(const Component& c);
 /// without a field names the component alone).
 std::string describeProblems(const Component& c, const std::vector<FieldProblem>& problems);
 /// For a component's own use at run time: true when its required fields are
-/// set, its object has the companions it needs and its check finds nothing; otherwise it logs one error line
+/// set, its object has the companions it needs, the scene shows an object with
+/// each tag it needs and its check finds nothing; otherwise it logs one error line
 /// (describeProblems, and that the component does nothing) and returns false.
 bool sceneValuesSound(const Component& c);
 

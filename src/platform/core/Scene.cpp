@@ -22,7 +22,9 @@ Scene::~Scene() {
     if (o->activeInHierarchy_) o->propagateActive(false);
   for (Object* o : all)
     for (auto& c : o->components_)
-      if (c->awoken_) c->onDestroy();
+      if (c->awoken_)
+        runComponentCall(
+            *c, "onDestroy", [&] { c->onDestroy(); }, true);
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
@@ -119,7 +121,7 @@ std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
 void Scene::wake(Component& c) {
   if (c.awoken_) return;
   c.awoken_ = true;
-  c.awake();
+  runComponentCall(c, "awake", [&] { c.awake(); });
 }
 
 void Scene::componentBecameLive(Component& c) {
@@ -133,7 +135,7 @@ void Scene::componentBecameLive(Component& c) {
     c.startQueued_ = true;
     pendingStart_.push_back(Ref<Component>(&c));
   }
-  c.onEnable();
+  runComponentCall(c, "onEnable", [&] { c.onEnable(); });
 }
 
 void Scene::componentLeftLive(Component& c) {
@@ -142,7 +144,8 @@ void Scene::componentLeftLive(Component& c) {
   for (int l = 0; l < 3; ++l) listRemove(l, c);
   // Routines belong to the object being shown; hiding or disabling ends them.
   stopRoutines(c, {}, true);
-  c.onDisable();
+  runComponentCall(
+      c, "onDisable", [&] { c.onDisable(); }, true);
 }
 
 void Scene::listAdd(int list, Component& c) {
@@ -175,11 +178,12 @@ void Scene::compact(CallList& l, int which) {
 }
 
 void Scene::runList(int which, void (Component::*fn)()) {
+  static constexpr const char* kCalls[] = {"update", "fixedUpdate", "lateUpdate"};
   CallList& l = lists_[which];
   const std::size_t n = l.items.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = l.items[i];
-    if (c && c->started_) (c->*fn)();
+    if (c && c->started_) runComponentCall(*c, kCalls[which], [&] { (c->*fn)(); });
   }
   compact(l, which);
 }
@@ -194,7 +198,7 @@ void Scene::runStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->live_) continue;
       c->started_ = true;
-      c->start();
+      runComponentCall(*c, "start", [&] { c->start(); });
     }
   }
 }
@@ -267,21 +271,23 @@ void Scene::startRoutine(Component& owner, Routine routine, std::string_view nam
 void Scene::resume(std::size_t index) {
   Routine::Handle h = routines_[index].handle;
   routines_[index].running = true;
-  h.resume();
+  {
+    ComponentCallScope scope;
+    h.resume();
+  }
   RoutineEntry& r = routines_[index];  // the vector may have grown meanwhile
   r.running = false;
-  if (h.promise().error) {
-    try {
-      std::rethrow_exception(h.promise().error);
-    } catch (const std::exception& e) {
-      log().error("routine " + r.name + " of " + r.owner->object().path() + " failed: " + e.what());
-    }
-    r.dead = true;
-  }
-  if (h.done()) r.dead = true;
+  const std::exception_ptr error = h.promise().error;
+  if (error || h.done()) r.dead = true;
   if (r.dead) {
     h.destroy();
     r.handle = {};
+    // A routine that failed is its component's fault, like any of its calls.
+    if (error) {
+      Component& owner = *r.owner;
+      const std::string call = "routine " + r.name;
+      runComponentCall(owner, call, [&] { std::rethrow_exception(error); });
+    }
     return;
   }
   const double w = h.promise().waitSeconds;
@@ -331,7 +337,7 @@ void Scene::runScheduled() {
     delayed_[i].dead = true;
     Component* owner = delayed_[i].owner;
     const OperationInfo* op = delayed_[i].op;
-    op->call(*owner, Value());
+    runComponentCall(*owner, op->name, [&] { op->call(*owner, Value()); });
   }
   std::erase_if(delayed_, [](const DelayedCall& d) { return d.dead; });
 }
@@ -361,7 +367,9 @@ void Scene::destroyNow(Object* object) {
     for (auto& c : o->components_) {
       stopRoutines(*c, {}, true);
       cancelCalls(*c, {}, true);
-      if (c->awoken_) c->onDestroy();
+      if (c->awoken_)
+        runComponentCall(
+            *c, "onDestroy", [&] { c->onDestroy(); }, true);
     }
   }
   auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
@@ -387,7 +395,9 @@ void Scene::flushDestroyed() {
       if (c->live_) componentLeftLive(*c);
       stopRoutines(*c, {}, true);
       cancelCalls(*c, {}, true);
-      if (c->awoken_) c->onDestroy();
+      if (c->awoken_)
+        runComponentCall(
+            *c, "onDestroy", [&] { c->onDestroy(); }, true);
       o.components_.erase(it);
     }
     std::vector<Object*> objs;

@@ -73,6 +73,13 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
+  /// The file the scene was built from, as error lines name it
+  /// ("assets/scenes/lvl001.json"); empty for one built in code.
+  const std::string& source() const { return source_; }
+  void setSource(std::string file) { source_ = std::move(file); }
+  /// What begins an error line about the scene's data: "<source>: ", or
+  /// nothing for a scene built in code.
+  std::string linePrefix() const { return source_.empty() ? std::string() : source_ + ": "; }
   Time& time() const { return context_.time; }
   /// The poses of objects that move on fixed steps, blended for drawing.
   StepInterpolation& interpolation() { return interpolation_; }
@@ -179,6 +186,7 @@ class Scene {
 
   SceneContext context_;
   std::string name_;
+  std::string source_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> roots_;
   CallList lists_[3];  // frame, fixed, late

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
+#include <filesystem>
 
 namespace vl {
 
@@ -11,6 +11,7 @@ CheckHandler& handler() {
   static CheckHandler h;
   return h;
 }
+thread_local int callDepth = 0;
 }  // namespace
 
 CheckHandler setCheckHandler(CheckHandler h) {
@@ -20,6 +21,10 @@ CheckHandler setCheckHandler(CheckHandler h) {
 }
 
 void checkFailed(const char* file, int line, const std::string& message) {
+  if (callDepth > 0)
+    throw ComponentFault("check failed: " + message + " (" + std::filesystem::path(file).filename().string() + ":" +
+                             std::to_string(line) + ")",
+                         false);
   if (handler()) handler()(file, line, message);
   // A handler that returns (a test's) gets an exception so control cannot fall
   // back into the broken state.
@@ -27,5 +32,9 @@ void checkFailed(const char* file, int line, const std::string& message) {
   std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, message.c_str());
   std::abort();
 }
+
+ComponentCallScope::ComponentCallScope() { ++callDepth; }
+ComponentCallScope::~ComponentCallScope() { --callDepth; }
+bool ComponentCallScope::active() { return callDepth > 0; }
 
 }  // namespace vl

@@ -201,8 +201,30 @@ void Input::beginFrame(std::uint64_t frame, float frameSeconds) {
   for (Pointer& p : pointers_) p.phase = PointerPhase::Held;
 }
 
+void Input::captureNextPress() {
+  capture_ = Capture::Waiting;
+  captured_ = {};
+}
+
+std::optional<CapturedPress> Input::takeCapturedPress() {
+  if (capture_ != Capture::Ended) return std::nullopt;
+  capture_ = Capture::Idle;
+  return captured_;
+}
+
+bool Input::captured(std::optional<Key> key, std::optional<PadButton> button) {
+  if (capture_ != Capture::Waiting) return false;
+  capture_ = Capture::Ended;
+  captured_ = {key, button};
+  return true;
+}
+
 void Input::setKey(Key key, bool down) {
   VL_CHECK(key < Key::Count, "Input::setKey: not a key");
+  if (down && !keys_.held[index(key)] && captured(key, std::nullopt)) {
+    device_ = InputDevice::KeyboardMouse;
+    return;
+  }
   keys_.set(index(key), down);
   if (down) device_ = InputDevice::KeyboardMouse;
 }
@@ -210,7 +232,10 @@ void Input::setKey(Key key, bool down) {
 void Input::setMouseButton(Mouse button, bool down) {
   VL_CHECK(button < Mouse::Count, "Input::setMouseButton: not a mouse button");
   mouse_.set(index(button), down);
-  if (down) device_ = InputDevice::KeyboardMouse;
+  if (down) {
+    device_ = InputDevice::KeyboardMouse;
+    captured(std::nullopt, std::nullopt);
+  }
 }
 
 void Input::addMouseDelta(float dx, float dy) {
@@ -231,12 +256,17 @@ void Input::setGamepadAxis(PadAxis axis, float value) {
 
 void Input::setGamepadButton(PadButton button, bool down) {
   VL_CHECK(button < PadButton::Count, "Input::setGamepadButton: not a gamepad button");
+  if (down && !pad_.held[index(button)] && captured(std::nullopt, button)) {
+    device_ = InputDevice::Gamepad;
+    return;
+  }
   pad_.set(index(button), down);
   if (down) device_ = InputDevice::Gamepad;
 }
 
 void Input::pointerDown(PointerId id, Vec2 position, bool madeByMouse) {
   if (!madeByMouse) device_ = InputDevice::Touch;
+  captured(std::nullopt, std::nullopt);
   // A touch id may come back within one frame after its touch ended; the new
   // touch takes over the old entry.
   if (int i = pointerIndex(id); i >= 0) {

@@ -130,6 +130,13 @@ struct ActionBindings {
   friend bool operator==(const ActionBindings&, const ActionBindings&) = default;
 };
 
+/// What ended a wait for the next press (Input::captureNextPress): a key or
+/// a gamepad button, or neither when a mouse button or a touch ended it.
+struct CapturedPress {
+  std::optional<Key> key;
+  std::optional<PadButton> button;
+};
+
 /// How the layer is set up when it is made.
 struct InputDef {
   /// Bind the game's names ("Horizontal", "Vertical", "Mouse X", "Mouse Y",
@@ -175,6 +182,19 @@ class Input {
   /// move has no gamepad button: asking for one is refused too.
   std::string rebindKey(GameAction action, Key key);
   std::string rebindPadButton(GameAction action, PadButton button);
+
+  /// Waits for the next press, for choosing a key: the first key or gamepad
+  /// button to go down after this is kept and nothing else sees it (no named
+  /// button, so a key chosen for the pause does not pause). A mouse button or
+  /// a touch going down ends the wait with neither.
+  void captureNextPress();
+  /// Ends a wait without a press.
+  void cancelCapture() { capture_ = Capture::Idle; }
+  /// A wait is on and nothing has ended it yet.
+  bool capturing() const { return capture_ == Capture::Waiting; }
+  /// What ended the wait, handed out once; nothing while still waiting or
+  /// with no wait at all.
+  std::optional<CapturedPress> takeCapturedPress();
 
   /// Start a frame: earlier presses and releases, mouse movement and ended
   /// touches are dropped. Frame numbers must grow; frameSeconds is the
@@ -320,6 +340,8 @@ class Input {
   bool reported(InputName name, bool needPress) const;
 
   void bindActions();
+  /// True when a wait for the next press took this press.
+  bool captured(std::optional<Key> key, std::optional<PadButton> button);
 
   InputDef def_;
   ActionBindings actions_;
@@ -339,6 +361,8 @@ class Input {
   std::vector<Pointer> pointers_;
   bool touchScreen_ = false;
   std::optional<InputDevice> device_;
+  enum class Capture : std::uint8_t { Idle, Waiting, Ended } capture_ = Capture::Idle;
+  CapturedPress captured_;
 
   // Queries clear stale reports as they find them, hence mutable.
   mutable std::vector<Report> reports_;

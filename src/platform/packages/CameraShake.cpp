@@ -2,6 +2,7 @@
 
 #include "platform/app_services/Random.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/render/RenderSettings.hpp"
 
 namespace vl {
 
@@ -9,7 +10,9 @@ void CameraShake::onEnable() { originalPos_ = object().localPosition(); }
 
 void CameraShake::update() {
   if (shakeDuration > 0) {
-    object().setLocalPosition(originalPos_ + engine().random().insideUnitSphere() * shakeAmount);
+    // Drawn with the shake switched off too, so a run goes the same either way.
+    const Vec3 offset = engine().random().insideUnitSphere() * shakeAmount;
+    object().setLocalPosition(RenderSettings::shake ? originalPos_ + offset : originalPos_);
     shakeDuration -= time().deltaTime() * decreaseFactor;
   } else {
     shakeDuration = 0;

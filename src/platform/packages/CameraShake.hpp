@@ -3,7 +3,9 @@
 // records the object's local position; while it stays enabled, every frame in
 // which shakeDuration is above 0 puts the object at that position plus a
 // random point within shakeAmount, and lowers shakeDuration by the frame time
-// × decreaseFactor. At 0 the object stays at the recorded position.
+// × decreaseFactor. At 0 the object stays at the recorded position. With
+// the player's shake switched off (RenderSettings::shake) it stays there all
+// along, the duration still running down.
 
 #include "platform/core/Registry.hpp"
 

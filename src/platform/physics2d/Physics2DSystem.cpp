@@ -187,17 +187,22 @@ void Physics2DSystem::takeMovesByCode(float dt) {
     if (!o) continue;
     const Vec3 p = o->position();
     const Quat r = o->rotation();
-    if (p != b.objectPosition) world_.setPosition(b.id, {p.x, p.y});
-    if (r != b.objectRotation) world_.setAngle(b.id, angleAboutZ(r));
+    // An object moved too far out to be a number stays where its body is.
+    if (p != b.objectPosition && finite(p)) world_.setPosition(b.id, {p.x, p.y});
+    if (r != b.objectRotation && std::isfinite(angleAboutZ(r))) world_.setAngle(b.id, angleAboutZ(r));
     b.objectPosition = p;
     b.objectRotation = r;
+    if (b.move && !(std::isfinite(b.move->x) && std::isfinite(b.move->y))) b.move.reset();
     if (b.move) {
       const Vec2 target = *b.move;
       b.move.reset();
       if (world_.type(b.id) == BodyType2D::Kinematic) {
         // Travel there within the step so that the move pushes what is in the way.
-        kinematicMoves_.push_back({b.id, target, world_.velocity(b.id)});
-        world_.setVelocity(b.id, (target - world_.position(b.id)) / dt);
+        const Vec2 v = (target - world_.position(b.id)) / dt;
+        if (std::isfinite(v.x) && std::isfinite(v.y)) {
+          kinematicMoves_.push_back({b.id, target, world_.velocity(b.id)});
+          world_.setVelocity(b.id, v);
+        }
       } else {
         // Placed at once; the object follows now, as a static body never writes back.
         world_.setPosition(b.id, target);
@@ -280,9 +285,18 @@ void Physics2DSystem::deliverReports() {
     Collider2D* other = d.other.get();
     if (!target || !other || !target->isActiveAndEnabled() || target->object().isDestroyed()) continue;
     switch (d.phase) {
-      case ContactPhase2D::Enter: d.trigger ? target->onTriggerEnter(*other) : target->onCollisionEnter(*other); break;
-      case ContactPhase2D::Stay: d.trigger ? target->onTriggerStay(*other) : target->onCollisionStay(*other); break;
-      case ContactPhase2D::Exit: d.trigger ? target->onTriggerExit(*other) : target->onCollisionExit(*other); break;
+      case ContactPhase2D::Enter:
+        d.trigger ? runComponentCall(*target, "onTriggerEnter", [&] { target->onTriggerEnter(*other); })
+                  : runComponentCall(*target, "onCollisionEnter", [&] { target->onCollisionEnter(*other); });
+        break;
+      case ContactPhase2D::Stay:
+        d.trigger ? runComponentCall(*target, "onTriggerStay", [&] { target->onTriggerStay(*other); })
+                  : runComponentCall(*target, "onCollisionStay", [&] { target->onCollisionStay(*other); });
+        break;
+      case ContactPhase2D::Exit:
+        d.trigger ? runComponentCall(*target, "onTriggerExit", [&] { target->onTriggerExit(*other); })
+                  : runComponentCall(*target, "onCollisionExit", [&] { target->onCollisionExit(*other); });
+        break;
     }
   }
 }

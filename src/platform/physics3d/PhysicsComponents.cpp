@@ -16,6 +16,15 @@ PhysicsPlacement placementOf(const Object& o) { return {o.position(), o.rotation
 
 bool positive(float v) { return std::isfinite(v) && v > 0.f; }
 
+// A placement the physics can take: an object so far out (or so scaled) that
+// its world position overflows has none, and stays out of the physics.
+bool placeable(const PhysicsPlacement& p) { return finite(p.position) && finite(p.scale); }
+
+void logUnplaceable(const Component& c, const char* what) {
+  c.log().error(c.scene().linePrefix() + c.object().path() + " " + c.type().name +
+                ": its world position or scale is too large to be a number; " + what + " stays off");
+}
+
 // Sizes code or an animation gave a shape; the scene loader fits scene values
 // to the fields' ranges before, so only code reaches what this refuses.
 bool soundShape(const ColliderDef& def) {
@@ -107,6 +116,7 @@ void Collider::create() {
   def.isTrigger = isTrigger;
   def.layer = std::uint32_t(std::clamp(layer, 0, 31));
   def.placement = placementOf(object());
+  if (!placeable(def.placement)) return logUnplaceable(*this, "the collider");
   def.user = PhysicsSystem::userOf(*this);
   if (Rigidbody* rb = attachedRigidbody(); rb && def.shape != ShapeKind::Mesh) {
     rb->create();
@@ -181,6 +191,7 @@ void Rigidbody::create() {
   def.linearDrag = dragOf(drag);
   def.angularDrag = dragOf(angularDrag);
   def.placement = placementOf(object());
+  if (!placeable(def.placement)) return logUnplaceable(*this, "the body");
   def.user = PhysicsSystem::userOf(*this);
   id_ = ps.world().addBody(def);
   written_ = def.placement;
@@ -275,6 +286,7 @@ void CharacterController::onEnable() {
   def.stepOffset = stepOffset >= 0.f ? stepOffset : 0.f;
   def.skinWidth = skinWidth >= 0.f ? skinWidth : 0.f;
   def.position = object().position();
+  if (!finite(def.position)) return logUnplaceable(*this, "the capsule");
   def.user = PhysicsSystem::userOf(*this);
   PhysicsSystem& ps = scene().system<PhysicsSystem>();
   mover_ = std::make_unique<CapsuleMover>(ps.world(), def);
@@ -323,7 +335,7 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
     std::vector<Ref<Component>> comps;
     for (const auto& c : self.components()) comps.emplace_back(c.get());
     for (auto& c : comps)
-      if (Component* live = c.get()) live->onCapsuleHit(info);
+      if (Component* live = c.get()) runComponentCall(*live, "onCapsuleHit", [&] { live->onCapsuleHit(info); });
   });
   if (mover_) {
     object().setPosition(mover_->position());
@@ -401,6 +413,7 @@ void PhysicsSystem::syncTransforms() {
   for (Collider* c : colliders_) {
     if (world_.colliderBody(c->id_).valid()) continue;
     PhysicsPlacement p = placementOf(c->object());
+    if (!placeable(p)) continue;  // moved out of range: it stays where the physics had it
     if (p.position != c->synced_.position || p.rotation != c->synced_.rotation || p.scale != c->synced_.scale) {
       world_.setColliderPlacement(c->id_, p, MoveMode::Carry);
       c->synced_ = p;
@@ -415,7 +428,7 @@ void PhysicsSystem::syncTransforms() {
     if (world_.useGravity(b->id_) != b->useGravity) world_.setUseGravity(b->id_, b->useGravity);
     if (world_.linearDrag(b->id_) != dragOf(b->drag)) world_.setLinearDrag(b->id_, dragOf(b->drag));
     if (world_.angularDrag(b->id_) != dragOf(b->angularDrag)) world_.setAngularDrag(b->id_, dragOf(b->angularDrag));
-    if (p.position != b->written_.position || p.rotation != b->written_.rotation) {
+    if (placeable(p) && (p.position != b->written_.position || p.rotation != b->written_.rotation)) {
       world_.setBodyPlacement(b->id_, p, b->isKinematic ? MoveMode::Carry : MoveMode::Teleport);
       b->written_ = p;
     }
@@ -452,9 +465,9 @@ void PhysicsSystem::deliver(Component* to, Component* other, TriggerPhase phase)
     if (!oc) return;
     if (!c) continue;
     switch (phase) {
-      case TriggerPhase::Enter: c->onTriggerEnter(*oc); break;
-      case TriggerPhase::Stay: c->onTriggerStay(*oc); break;
-      case TriggerPhase::Exit: c->onTriggerExit(*oc); break;
+      case TriggerPhase::Enter: runComponentCall(*c, "onTriggerEnter", [&] { c->onTriggerEnter(*oc); }); break;
+      case TriggerPhase::Stay: runComponentCall(*c, "onTriggerStay", [&] { c->onTriggerStay(*oc); }); break;
+      case TriggerPhase::Exit: runComponentCall(*c, "onTriggerExit", [&] { c->onTriggerExit(*oc); }); break;
     }
   }
 }

@@ -16,6 +16,8 @@
 namespace vl {
 
 ShadowQuality RenderSettings::shadowQuality = ShadowQuality::Hard;
+bool RenderSettings::shake = true;
+float RenderSettings::screenEffects = 1.f;
 
 namespace {
 
@@ -153,6 +155,7 @@ SceneView RenderSystem::view() {
     if (auto* p = o.getComponent<PostProcessingEffect>(); p && p->enabled()) {
       v.postProcessing = true;
       v.post = p->def();
+      v.post.vignette *= RenderSettings::screenEffects;
     }
   } else {
     v.frame.camera = overviewCamera();
@@ -165,7 +168,7 @@ SceneView RenderSystem::view() {
   if (!tints_.empty()) {
     const ScreenTintEffect& t = *tints_.front();
     v.tintColor = {t.color.r, t.color.g, t.color.b};
-    v.tintStrength = t.strength;
+    v.tintStrength = t.strength * RenderSettings::screenEffects;
   }
   return v;
 }

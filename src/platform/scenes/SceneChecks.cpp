@@ -1,6 +1,7 @@
 #include "SceneChecks.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "SceneParsing.hpp"
 #include "platform/core/Scene.hpp"
@@ -44,10 +45,22 @@ std::string missing(const FieldInfo& info, const SceneField* f) {
 
 std::vector<std::string> checkSceneData(const SceneDescription& d) {
   std::vector<std::string> out;
+  // The tags of the objects shown when the scene starts (parents come first).
+  std::vector<bool> shown(d.nodes.size());
+  std::unordered_set<std::string> shownTags;
+  for (std::size_t n = 0; n < d.nodes.size(); ++n) {
+    const SceneNode& node = d.nodes[n];
+    shown[n] = node.active && (node.parent < 0 || shown[std::size_t(node.parent)]);
+    if (shown[n]) shownTags.insert(node.tag);
+  }
   for (std::size_t n = 0; n < d.nodes.size(); ++n) {
     const SceneNode& node = d.nodes[n];
     for (const SceneComponent& c : node.components) {
       const TypeInfo& type = *c.type;
+      for (const std::string& tag : type.neededTags)
+        if (!shownTags.count(tag))
+          out.push_back(d.source + ": " + pathOf(d, int(n)) + " " + type.name + ": needs a shown object tagged \"" +
+                        tag + "\" in the scene; there is none");
       for (std::type_index need : type.needs) {
         bool there = std::any_of(node.components.begin(), node.components.end(),
                                  [need](const SceneComponent& o) { return o.type->type == need; });

@@ -13,6 +13,7 @@ SceneParse parseSceneFile(Assets& assets, const std::string& relative) {
 
 std::vector<Object*> buildScene(const SceneDescription& description, Scene& scene) {
   for (const std::string& p : description.problems) scene.log().error(p);
+  scene.setSource(description.source);
   scene.beginBuild();
   std::vector<Object*> roots = scene_detail::buildNodes(description, scene, nullptr);
   scene.endBuild(roots);

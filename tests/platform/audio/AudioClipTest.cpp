@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioClip.hpp"
@@ -74,6 +75,31 @@ TEST_F(AudioClipFiles, LengthIsFramesOverRate) {
   ASSERT_TRUE(wav);
   EXPECT_FLOAT_EQ(wav.clip->samples()[0], 0.5f);
   EXPECT_FLOAT_EQ(wav.clip->samples()[25], -0.5f);
+}
+
+TEST_F(AudioClipFiles, LongCompressedClipsAreDecodedOnFirstUseFromAnyThread) {
+  const int frames = 6 * 8000;  // longer than kDecodeOnDemandSeconds
+  AudioClipLoad wav = loadAudioClip(write("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, frames));
+  ASSERT_TRUE(wav) << wav.error;
+  EXPECT_TRUE(wav.clip->samplesReady()) << "uncompressed files are read at once";
+
+  AudioClipLoad ogg = loadAudioClip(write("long.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, frames));
+  ASSERT_TRUE(ogg) << ogg.error;
+  const AudioClip& clip = *ogg.clip;
+  EXPECT_FALSE(clip.samplesReady());
+  EXPECT_TRUE(clip.hasSamples());
+  EXPECT_EQ(clip.frames(), frames);
+  EXPECT_DOUBLE_EQ(clip.length(), 6.0);
+
+  const std::vector<float>* seen[2] = {};
+  std::thread other([&] { seen[0] = &clip.samples(); });
+  seen[1] = &clip.samples();
+  other.join();
+  EXPECT_EQ(seen[0], seen[1]) << "decoded once";
+  EXPECT_TRUE(clip.samplesReady());
+  ASSERT_EQ(clip.samples().size(), std::size_t(frames));
+  EXPECT_NEAR(clip.samples()[5], 0.5f, 0.1f);
+  EXPECT_NEAR(clip.samples()[25], -0.5f, 0.1f);
 }
 
 TEST_F(AudioClipFiles, UnreadableFileGivesAMessageNamingIt) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +125,43 @@ TEST(AudioDevice, NullDriverRendersPlayingVoicesWithoutTrouble) {
   EXPECT_EQ(device->stats().buffers, 0);  // clips nobody holds are freed
 
   device.reset();
+  EXPECT_EQ(log.lines().size(), 1u) << log.lines().back().text;
+}
+
+// A long clip is decoded on a thread of its own: the frames go on, and its
+// voice starts on the first frame after the samples are in.
+TEST(AudioDevice, LongClipsStartOnceDecodedWithoutHoldingTheFrames) {
+  ScopedEnv driver("ALSOFT_DRIVERS", "null", false);
+  Log log;
+  log.setEcho(false);
+  AudioDevice device(AudioDeviceDef{.log = &log, .voices = 4});
+  if (!device.isOpen()) GTEST_SKIP() << log.lines()[0].text;
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("vl-audio-device-" + std::to_string(::getpid()) + "-long.ogg");
+  SF_INFO info{};
+  info.samplerate = 8000;
+  info.channels = 1;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(sf, nullptr);
+  std::vector<float> data(8000 * 5, 0.25f);
+  sf_writef_float(sf, data.data(), sf_count_t(data.size()));
+  sf_close(sf);
+  AudioClipLoad music = loadAudioClip(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(music) << music.error;
+  ASSERT_FALSE(music.clip->samplesReady());
+
+  AudioSourceState source({.clip = music.clip, .loop = true});
+  source.play();
+  const AudioSourceState* list[] = {&source};
+  device.update(list, false);
+  EXPECT_EQ(device.stats().rendered, 0) << "not heard while it decodes";
+  (void)music.clip->samples();  // waits for the device's decode
+  source.advance(1.0 / 60, 1.0 / 60, false);
+  device.update(list, false);
+  EXPECT_EQ(device.stats().rendered, 1);
+  EXPECT_EQ(device.stats().buffers, 1);
   EXPECT_EQ(log.lines().size(), 1u) << log.lines().back().text;
 }
 

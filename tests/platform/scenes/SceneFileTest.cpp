@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ExpectVec.hpp"
 #include "SceneTestSupport.hpp"
@@ -143,7 +145,27 @@ TEST(SceneFile, TheGamesSceneListStartsWithTheFirstLaunchThenTheMenusThenTheLeve
   EXPECT_EQ(list.list.at(0)->file, "scenes/Launch.json");
   EXPECT_EQ(list.list.indexOf("MainMenu"), 1);
   EXPECT_EQ(list.list.indexOf("SelectLevel"), 2);
-  EXPECT_EQ(list.list.indexOf("lvl001test1"), 3);
+  // Then the season's levels in season order, the challenge levels, the test
+  // scenes, the side game and the demos: each group, as far as it exists, in
+  // one run with nothing of another group between.
+  const std::vector<std::vector<std::string>> groups = {
+      {"TrainingBegin", "LavaTown", "Ruins", "FantasyDino", "NightTown", "SawChill", "LavaTownTwo", "DinoTerror",
+       "FinalFantasy"},
+      {"GetOut", "TrashRock"},
+      {"lvl001", "lvl002", "lvl002 (1_hard)", "lvl002 (1_hard)script", "lvl001nolava", "lvl001test1", "lvl001test2",
+       "TestMenu"},
+      {"Prototype2D"}};
+  int next = 3;
+  for (const auto& group : groups) {
+    for (const std::string& name : group) {
+      const int at = list.list.indexOf(name);
+      if (at < 0) continue;
+      EXPECT_EQ(at, next) << name;
+      next = at + 1;
+    }
+  }
+  EXPECT_GE(list.list.indexOf("TrainingBegin"), 0);
+  EXPECT_GE(list.list.indexOf("lvl001test1"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// Every level of the season finishes from its committed input script: each
+// script is played headless at 0.02 s a frame from a fresh store in its
+// mode, and the level must end on its finish with its progress key stored,
+// the level-complete screen up and the results of the mode rated as the
+// level's targets say. On the way no checkpoint is more than 15 s of the
+// replay from the last (a first attempt at half the replay's pace still
+// finds one every 30 s), and the "collect" runs take every pickup there is.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FrameLoop.hpp"
+#include "GameWorld.hpp"
+#include "Options.hpp"
+#include "levelflow/CollectTrigger.hpp"
+#include "levelflow/EndLevelTrigger.hpp"
+#include "levelflow/GameMode_modeStatic.hpp"
+#include "levelflow/GameMode_statistics.hpp"
+#include "platform/prefs/PrefStore.hpp"
+#include "player/Checkpoints.hpp"
+
+namespace vl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Replay {
+  const char* scene;
+  const char* key;     // the progress key the finish stores
+  const char* script;  // under assets/input/
+  const char* mode;
+  int deaths;
+  const char* marks;  // the results panel's targets reached: H(ard), N(ormal), E(asy) or -
+};
+
+const Replay kReplays[] = {
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-finish.input", "time", 0, "HNE"},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-finish.input", "collect", 0, "HNE"},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-die.input", "die", 1, "-NE"},
+};
+
+constexpr double kDt = 0.02;
+constexpr double kMostBetweenCheckpoints = 15.0;  // seconds of the replay
+constexpr int kFramesAfterFinish = 25;            // for the results to be rated and shown
+
+std::string nameOf(const ::testing::TestParamInfo<Replay>& info) {
+  std::string s = std::string(info.param.scene) + "_" + info.param.mode;
+  for (char& c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return s;
+}
+
+bool shown(Scene& s, const std::string& path) {
+  Object* o = s.findPath(path);
+  EXPECT_NE(o, nullptr) << path;
+  return o && o->activeInHierarchy();
+}
+
+// Plays the script through the frame loop, watching the checkpoints taken and
+// ending the run a little after the finish.
+class Watch : public FrontEnd {
+ public:
+  explicit Watch(Engine& engine) : engine_(engine) {}
+  std::uint64_t defaultFrames() const override { return 0; }
+  double frameTime(std::uint64_t) override { return kDt; }
+  bool pollEvents() override { return finishedAt_ < 0 || frames_ < finishedAt_ + kFramesAfterFinish; }
+  void present(bool, bool) override {
+    ++frames_;
+    Scene& s = *engine_.scene();
+    Object* player = s.findWithTag("Player");
+    Object* finish = s.findPath("/LevelFlow/Finish");
+    if (!player || !finish) return;
+    // The checkpoint in force is working state: read it as the dump does.
+    const Component& checkpoints = *player->getComponent<Checkpoints>();
+    const FieldInfo* field = checkpoints.type().field("CurrentCheckpointPosition");
+    if (Object* now = field->get(checkpoints).as<Ref<Object>>().get(); now != current_) {
+      current_ = now;
+      longestGap_ = std::max(longestGap_, (frames_ - lastTaken_) * kDt);
+      lastTaken_ = frames_;
+    }
+    if (finishedAt_ < 0 && finish->getComponent<EndLevelTrigger>()->isLevelEnd) {
+      finishedAt_ = frames_;
+      longestGap_ = std::max(longestGap_, (frames_ - lastTaken_) * kDt);
+    }
+  }
+  int finishedAt() const { return finishedAt_; }
+  double longestGap() const { return longestGap_; }
+
+ private:
+  Engine& engine_;
+  int frames_ = 0;
+  int finishedAt_ = -1;
+  int lastTaken_ = 0;
+  Object* current_ = nullptr;
+  double longestGap_ = 0;
+};
+
+class SeasonReplay : public ::testing::TestWithParam<Replay> {
+ protected:
+  void TearDown() override { GameMode_modeStatic::gameMode.clear(); }
+};
+
+TEST_P(SeasonReplay, TheScriptFinishesTheLevelWithTheResultsOfItsMode) {
+  const Replay& r = GetParam();
+  GameMode_modeStatic::gameMode = r.mode;
+  GameWorld w;  // its store is fresh and in memory
+  ASSERT_TRUE(w.load(r.scene));
+  Options o;
+  o.headless = true;
+  o.scene = r.scene;
+  o.frames = 20000;  // the run ends at the finish
+  o.dt = kDt;
+  o.input = fs::path(VL_TEST_ASSETS) / "input" / r.script;
+  o.assets = VL_TEST_ASSETS;
+  FrameLoop loop(o, w.engine);
+  ASSERT_TRUE(loop.readScript());
+  Watch watch(w.engine);
+  EXPECT_EQ(loop.run(watch), 0);
+
+  ASSERT_GT(watch.finishedAt(), 0) << r.scene << " was not finished by " << r.script;
+  Scene& s = *w.engine.scene();
+  EXPECT_EQ(s.name(), r.scene);
+  EXPECT_EQ(s.findPath("/LevelFlow/Finish")->getComponent<EndLevelTrigger>()->keySaveLevel, r.key);
+  EXPECT_EQ(w.engine.prefs().getInt(r.key), 1);
+  EXPECT_TRUE(shown(s, "/LevelFlow/LevelComplete_Canvas"));
+  EXPECT_LE(watch.longestGap(), kMostBetweenCheckpoints) << "a stretch without a checkpoint";
+
+  auto* stats = s.findPath("/LevelFlow/Statistics")->getComponent<GameMode_statistics>();
+  EXPECT_EQ(stats->counter_PlayerDie, r.deaths);
+  int pickups = 0;
+  for (Object* obj : s.allObjects()) pickups += int(obj->getComponents<CollectTrigger>().size());
+  if (std::string(r.mode) == "collect") {
+    EXPECT_FLOAT_EQ(stats->counter_CollectObject, float(pickups));
+  }
+
+  const std::string mode = r.mode;
+  const std::string panel = mode == "die" ? "PanelEndDie" : mode == "collect" ? "PanelEndCollect" : "PanelEndTime";
+  for (const char* other : {"PanelEndDie", "PanelEndTime", "PanelEndCollect"})
+    EXPECT_EQ(shown(s, std::string("/LevelFlow/LevelComplete_Canvas/") + other), panel == other) << other;
+  std::string marks;
+  for (const char* target : {"Hard", "Normal", "Easy"}) {
+    const std::string at = "/LevelFlow/LevelComplete_Canvas/" + panel + "/" + target;
+    EXPECT_NE(shown(s, at + "/Open"), shown(s, at + "/Close")) << target;
+    marks += shown(s, at + "/Open") ? target[0] : '-';
+  }
+  EXPECT_EQ(marks, r.marks) << "finished at frame " << watch.finishedAt();
+  for (const LogLine& l : w.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SeasonReplay, ::testing::ValuesIn(kReplays), nameOf);
+
+}  // namespace
+}  // namespace vl::test

@@ -1,0 +1,316 @@
+"""The level kit: what every level of the season shares, so that a level's
+own file is mostly placement. A level module builds a `Level`, places its
+pieces with the helpers below (floors, boosts, pads, checkpoints, pickups,
+traps, lava, chasers, lamps, ...) and the kit adds the skeleton every level
+needs: the sky, fog and sun of its theme, the player rig, the notices, the
+pause menu with its settings panels, the level flow (transition, music,
+statistics of the three modes, level-complete screen, finish volume), the
+kill floor under everything, and all the wiring between them.
+
+Coordinates are the game's: +x right, +y up, +z forward; a level runs
+mostly along +z. Floors are given by their extent and their top, the way a
+designer thinks of them; the kit turns them into unit boxes scaled to size.
+"""
+import json
+import math
+
+from themes import THEMES
+
+NOTICES = {"object": "#notices", "component": "NoticeController"}
+STATS = {"object": "/LevelFlow/Statistics", "component": "GameMode_statistics"}
+PICKUP_SOUND = {"object": "/LevelFlow/PickupSound", "component": "AudioSource"}
+FINISH = {"object": "/LevelFlow/Finish", "component": "EndLevelTrigger"}
+PLAYER = "/PlayerContainer/Player"
+
+# A standing capsule's centre sits 1.08 above the floor; starts and spawns go 1.1 above.
+SPAWN_HEIGHT = 1.1
+
+
+def r(v):
+    """Numbers as a designer would write them: no float noise."""
+    if isinstance(v, float):
+        v = round(v, 4)
+        if v == int(v):
+            return int(v)
+    return v
+
+
+def vec(*vs):
+    return [r(float(v)) for v in vs]
+
+
+class Level:
+    def __init__(self, name, key, theme, file=None, leveldata=None, music=True):
+        self.name = name
+        self.file = file or name
+        self.targets = None
+        self.key = key
+        self.theme = THEMES[theme]
+        self.leveldata = leveldata or name
+        self.music = music
+        self.objects = []
+        self.start_at = None
+        self.finish_at = None
+        self.checkpoints = 0
+        self.pickups = 0
+        self.controller = {}
+        self.boxes = []  # (min, max) of every solid box, for the kill floor
+
+    # --- raw placement -------------------------------------------------
+
+    def add(self, obj):
+        self.objects.append(obj)
+        return obj
+
+    def material(self, role):
+        return "materials/%s.json" % self.theme.material_name(role)
+
+    def box(self, name, center, size, role="floor", tag=None, rotation=None, collider=True, trigger=False,
+            color=None, components=None, children=None, shape="box"):
+        """A drawn unit box scaled to `size` at `center` (its solid collider unless told otherwise)."""
+        obj = {"name": name}
+        if tag:
+            obj["tag"] = tag
+        obj["position"] = vec(*center)
+        if rotation:
+            obj["rotation"] = vec(*rotation)
+        obj["scale"] = vec(*size)
+        comps = {}
+        if collider:
+            comps["BoxCollider"] = {"isTrigger": True, "size": [1, 1, 1]} if trigger else {"size": [1, 1, 1]}
+            if not trigger and not rotation:
+                half = [s / 2 for s in size]
+                self.boxes.append(([c - h for c, h in zip(center, half)], [c + h for c, h in zip(center, half)]))
+        if role:
+            renderer = {"shape": shape, "material": self.material(role)}
+            if color:
+                renderer["color"] = vec(*color)
+            comps["MeshRenderer"] = renderer
+        comps.update(components or {})
+        obj["components"] = comps
+        if children:
+            obj["children"] = children
+        return self.add(obj)
+
+    def floor(self, name, x0, x1, z0, z1, top, depth=1.0, role="floor", tag="ground", **kw):
+        """A walkable slab from x0..x1, z0..z1 whose top is at `top`."""
+        return self.box(name, ((x0 + x1) / 2, top - depth / 2, (z0 + z1) / 2), (x1 - x0, depth, z1 - z0),
+                        role=role, tag=tag, **kw)
+
+    def block(self, name, x0, x1, z0, z1, bottom, top, role="wall", tag="ground", **kw):
+        """A solid block standing from `bottom` to `top` (a house, a pillar, a step)."""
+        return self.floor(name, x0, x1, z0, z1, top, depth=top - bottom, role=role, tag=tag, **kw)
+
+    def wall(self, name, x0, x1, z0, z1, bottom, top, role="wall", **kw):
+        """An untagged block: a side wall or a ceiling; walking on it changes no speed."""
+        return self.block(name, x0, x1, z0, z1, bottom, top, role=role, tag=None, **kw)
+
+    def boost(self, name, x0, x1, z0, z1, base, height=0.3):
+        """A SpeedBoost strip on a floor whose top is `base`."""
+        return self.add({"template": "templates/SpeedBoost.json", "name": name,
+                         "position": vec((x0 + x1) / 2, base + height / 2, (z0 + z1) / 2),
+                         "scale": vec(x1 - x0, height, z1 - z0)})
+
+    def jumppad(self, name, x0, x1, z0, z1, base, height=0.3):
+        return self.add({"template": "templates/JumpPad.json", "name": name,
+                         "position": vec((x0 + x1) / 2, base + height / 2, (z0 + z1) / 2),
+                         "scale": vec(x1 - x0, height, z1 - z0)})
+
+    def trap(self, name, x0, x1, z0, z1, bottom, top):
+        """A visible killing volume (drawn in lava)."""
+        return self.add({"template": "templates/Trap.json", "name": name,
+                         "position": vec((x0 + x1) / 2, (bottom + top) / 2, (z0 + z1) / 2),
+                         "scale": vec(x1 - x0, top - bottom, z1 - z0)})
+
+    def template(self, path, name, position, rotation=None, overrides=None, **extra):
+        obj = {"template": path, "name": name, "position": vec(*position)}
+        if rotation:
+            obj["rotation"] = vec(*rotation)
+        if overrides:
+            obj["overrides"] = overrides
+        obj.update(extra)
+        return self.add(obj)
+
+    # --- the road ------------------------------------------------------
+
+    def start(self, x, floor, z, yaw=0):
+        """Where the player starts, standing on `floor`, facing `yaw` degrees about y (0: +z)."""
+        self.start_at = (x, floor, z, yaw)
+
+    def checkpoint(self, x, floor, z, width=8.0, depth=2.0, yaw=0):
+        """A checkpoint across the path at z: the respawn stands on `floor` facing `yaw`."""
+        self.checkpoints += 1
+        return self.add({"template": "templates/Checkpoint.json", "name": "Checkpoint%d" % self.checkpoints,
+                         "position": vec(x, floor + SPAWN_HEIGHT, z), "rotation": [0, r(float(yaw)), 0],
+                         "overrides": {"Volume": {"scale": vec(width, 3, depth),
+                                                  "CheckpointTrigger": {"myNoticeController": NOTICES}},
+                                       "Marker": {"scale": vec(width, 0.04, depth)}}})
+
+    def pickup(self, x, y, z):
+        """A collectible whose centre is at (x, y, z); 1.0 above a floor is walked through."""
+        self.pickups += 1
+        return self.add({"template": "templates/Collectible.json", "name": "Pickup%d" % self.pickups,
+                         "position": vec(x, y, z),
+                         "overrides": {"": {"CollectTrigger": {"gmStats": STATS, "collectSound": PICKUP_SOUND}}}})
+
+    def finish(self, x, floor, z, width=8.0, depth=2.0):
+        self.finish_at = (x, floor, z, width, depth)
+
+    def movement(self, **fields):
+        """Per-level values of the player's Pure_FPP_Controller (Gravity, MultiJump, ...)."""
+        self.controller.update(fields)
+
+    # --- hazards -------------------------------------------------------
+
+    def lava(self, name, x0, x1, z0, z1, top, speed, depth=2.0, embers=True):
+        """Lava whose surface starts at `top` and rises `speed` units a second after 1 s."""
+        children = []
+        if embers:
+            children.append({"name": "Embers", "position": [0, 0.5, 0], "components": {"ParticleEmitter": {
+                "rate": r(min(60.0, (x1 - x0) * (z1 - z0) / 8)), "lifetime": 1.6, "lifetimeVariation": 0.5,
+                "speed": 1.2, "speedVariation": 0.6, "spread": 30, "emitBox": [1, 0, 1], "startSize": 0.18,
+                "endSize": 0.02, "maxParticles": 120}}})
+        return self.add({"name": name, "position": vec((x0 + x1) / 2, top - depth / 2, (z0 + z1) / 2),
+                         "scale": vec(x1 - x0, depth, z1 - z0), "components": {
+                             "BoxCollider": {"isTrigger": True, "size": [1, 1, 1]},
+                             "MeshRenderer": {"shape": "box", "material": "materials/Lava.json"},
+                             "LavaMoveUp": {"endLvlTrigger": FINISH, "speedMove": r(float(speed))}},
+                         "children": children})
+
+    def chaser(self, name, x, floor, z, nav, speed=3.0, color=(0.4, 0.8, 0.3), size=1.0):
+        """A chaser that runs after the player on the navigation box `nav` ((x0, x1, z0, z1) at `floor`)
+        and kills on touch."""
+        x0, x1, z0, z1 = nav
+        self.add({"name": name + "Ground", "position": vec((x0 + x1) / 2, floor - 0.5, (z0 + z1) / 2),
+                  "components": {"NavMeshSurfaceBox": {"size": vec(x1 - x0, 1, z1 - z0)}}})
+        model = name.lower() + "Model"
+        return self.add({"name": name, "position": vec(x, floor, z), "components": {
+            "NavMeshAgent": {"speed": r(float(speed)), "angularSpeed": 240},
+            "PathFollowPlayer": {"player": PLAYER, "anim": {"object": "#" + model, "component": "Animator"}}},
+            "children": [
+                {"name": "Model", "id": model, "components": {"Animator": {"controller": "animations/Chaser.animator.json"}},
+                 "children": dino_body(self, size, color)},
+                {"name": "Bite", "position": vec(0, 0.8 * size, 0), "scale": vec(0.9 * size, 1.4 * size, 0.9 * size),
+                 "components": {"BoxCollider": {"isTrigger": True, "size": [1, 1, 1]}, "TrapTrigger": {}}}]})
+
+    def hammer(self, name, x, floor, z, yaw=0, length=3.0):
+        """A hammer swinging across the path (its head kills, its strike throws sparks)."""
+        return self.add({"name": name, "position": vec(x, floor + length + 0.6, z), "rotation": [0, r(float(yaw)), 0],
+                         "components": {"Animator": {"controller": "animations/Hammer.animator.json"},
+                                        "TrapEventFx": {"particleFX": "#%sSparks" % name}},
+                         "children": [
+                             {"name": "Shaft", "position": vec(0, -length / 2, 0), "scale": vec(0.25, length, 0.25),
+                              "components": {"MeshRenderer": {"shape": "box", "material": self.material("metal")}}},
+                             {"name": "Head", "position": vec(0, -length, 0), "scale": [1.6, 0.9, 0.9],
+                              "components": {"BoxCollider": {"isTrigger": True, "size": [1, 1, 1]}, "TrapTrigger": {},
+                                             "MeshRenderer": {"shape": "box", "material": self.material("metal")}}},
+                             {"name": "Sparks", "id": name + "Sparks", "position": vec(0, -length - 0.4, 0),
+                              "components": {"ParticleEmitter": {"emitting": False, "burst": 30, "speed": 4,
+                                                                 "spread": 80, "gravity": 6, "lifetime": 0.6}}}]})
+
+    def lamp(self, name, x, floor, z, height=4.0, glow=(1.0, 0.8, 0.45)):
+        """A street lamp: a post and a glowing head with a soft halo of motes."""
+        return self.add({"name": name, "position": vec(x, floor, z), "children": [
+            {"name": "Post", "position": vec(0, height / 2, 0), "scale": vec(0.18, height, 0.18),
+             "components": {"BoxCollider": {"size": [1, 1, 1]},
+                            "MeshRenderer": {"shape": "box", "material": self.material("metal")}}},
+            {"name": "Head", "position": vec(0, height + 0.25, 0), "scale": [0.6, 0.5, 0.6],
+             "components": {"MeshRenderer": {"shape": "sphere", "material": self.material("lamp")}}},
+            {"name": "Halo", "position": vec(0, height + 0.25, 0), "components": {"ParticleEmitter": {
+                "rate": 6, "lifetime": 1.5, "speed": 0.2, "spread": 180, "startSize": 0.9, "endSize": 0.3,
+                "startColor": vec(*glow, 0.35), "endColor": vec(*glow, 0), "maxParticles": 20}}}]})
+
+    # --- the skeleton --------------------------------------------------
+
+    def skeleton(self):
+        t = self.theme
+        x, floor, z, yaw = self.start_at
+        objs = [
+            {"name": "Environment", "components": {"Environment": t.environment()}},
+            {"name": "Sun", "rotation": t.sun_rotation, "components": {"Light": t.light()}},
+            {"name": "StartYaw", "rotation": [0, r(float(yaw)), 0], "children": [
+                {"name": "StartPosition", "tag": "StartPosition", "position": vec(0, 0, 0)}],
+             "position": vec(x, floor + SPAWN_HEIGHT, z)},
+        ]
+        player = {"Pure_FPP_Controller": {
+            "pauseController": {"object": "#pause", "component": "PauseController"},
+            "variableJoystick": {"object": "/PauseMenu/GameplayCanvas/TouchControls/Joystick", "component": "VariableJoystick"}},
+            "PlayerHealth": {"myNoticeController": NOTICES}}
+        player["Pure_FPP_Controller"].update({k: r(v) for k, v in self.controller.items()})
+        objs.append({"template": "templates/PlayerRig.json", "name": "PlayerContainer", "id": "rig", "position": [0, 0, 0],
+                     "overrides": {"Player": player, "Player/Camera": {"Pure_FPP_Camera": {"cameraTouchPad": {
+                         "object": "/PauseMenu/GameplayCanvas/TouchControls/LookPad", "component": "TouchLookPad"}}}}})
+        objs.append({"template": "templates/Notices.json", "name": "Notices", "id": "notices"})
+        pause = {"template": "templates/PauseMenu.json", "name": "PauseMenu", "id": "pause"}
+        if self.music:
+            pause["overrides"] = {"": {"PauseController": {"MusicSinX": {"object": "/LevelFlow/Music", "component": "AudioSource"}}}}
+        objs.append(pause)
+        fx, ffloor, fz, fw, fd = self.finish_at
+        flow = {"Statistics": {"GameMode_statistics": {"levelData": "leveldata/%s.json" % self.leveldata}},
+                "LevelComplete_Canvas": {"LevelEndResults": {"noticeController": NOTICES}},
+                "Finish": {"position": vec(fx, ffloor + 1.5, fz), "scale": vec(fw, 3, fd), "EndLevelTrigger": {
+                    "Joystick": "/PauseMenu/GameplayCanvas/TouchControls/Joystick",
+                    "GameplayCanvas": "/PauseMenu/GameplayCanvas",
+                    "PureFPP": {"object": PLAYER, "component": "Pure_FPP_Controller"},
+                    "PureFPPCamera": {"object": PLAYER + "/Camera", "component": "Pure_FPP_Camera"},
+                    "PlayerModel": PLAYER + "/Model", "keySaveLevel": self.key}}}
+        if not self.music:
+            flow["Music"] = {"active": False}
+        objs.append({"template": "templates/LevelFlow.json", "name": "LevelFlow", "overrides": flow})
+        return objs
+
+    def kill_floor(self):
+        lo = [min(b[0][i] for b in self.boxes) for i in range(3)]
+        hi = [max(b[1][i] for b in self.boxes) for i in range(3)]
+        margin = 30
+        return {"template": "templates/KillFloor.json", "name": "KillFloor",
+                "position": vec((lo[0] + hi[0]) / 2, lo[1] - 20, (lo[2] + hi[2]) / 2),
+                "scale": vec(hi[0] - lo[0] + 2 * margin, 10, hi[2] - lo[2] + 2 * margin)}
+
+    def scene(self):
+        assert self.start_at and self.finish_at, self.name + ": a level needs start() and finish()"
+        return {"objects": self.skeleton() + self.objects + [self.kill_floor()]}
+
+
+def dino_body(level, size, color):
+    """A low-poly beast: body, head and tail of boxes, legs of capsules."""
+    s = size
+    mat = level.material("creature")
+    part = lambda name, pos, scale, shape="box": {"name": name, "position": vec(*(p * s for p in pos)),
+                                                  "scale": vec(*(q * s for q in scale)),
+                                                  "components": {"MeshRenderer": {"shape": shape, "material": mat,
+                                                                                  "color": vec(*color)}}}
+    return [part("Body", (0, 1.0, 0), (0.9, 0.8, 1.6)), part("Head", (0, 1.5, 0.95), (0.6, 0.55, 0.8)),
+            part("Jaw", (0, 1.2, 1.1), (0.5, 0.15, 0.6)), part("Tail", (0, 1.05, -1.2), (0.35, 0.35, 1.2)),
+            part("LegLeft", (-0.3, 0.35, 0.1), (0.3, 0.35, 0.3), "capsule"),
+            part("LegRight", (0.3, 0.35, 0.1), (0.3, 0.35, 0.3), "capsule")]
+
+
+def dumps(value, indent=0, width=118):
+    """JSON written the way the hand-made scenes are: short values on one line."""
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, dict):
+        items = ["%s%s: %s" % (pad, json.dumps(k, ensure_ascii=False), dumps(v, indent + 2, width)) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dumps(v, indent + 2, width) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def time_text(seconds):
+    return "%02d:%02d:00" % (seconds // 60, seconds % 60)
+
+
+def targets(die, time, collect):
+    """The LevelData_gameMode file: (hard, normal, easy) for deaths, whole seconds and pickups."""
+    d = {}
+    for mode, values in (("die", die), ("timeSeconds", time)):
+        for grade, v in zip(("hard", "normal", "easy"), values):
+            d["%s_%s" % (mode, grade)] = v
+    for grade, v in zip(("hard", "normal", "easy"), time):
+        d["timeText_" + grade] = time_text(v)
+    for grade, v in zip(("hard", "normal", "easy"), collect):
+        d["collect_" + grade] = v
+    return d
