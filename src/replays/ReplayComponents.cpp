@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.hpp"
 #include "replays/LevelRecordsText.hpp"
+#include "replays/RunSettings.hpp"
 
 namespace vl {
 
@@ -9,6 +10,7 @@ void registerReplayComponents() {
   static const bool once = [] {
     TypeRegistry& r = TypeRegistry::instance();
     r.add<LevelRecordsText>("LevelRecordsText");
+    r.add<RunSettings>("RunSettings");
     return true;
   }();
   (void)once;

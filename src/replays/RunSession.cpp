@@ -7,6 +7,7 @@
 #include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/GameMode_statistics.hpp"
+#include "levelflow/NoticeController.hpp"
 #include "levelflow/PauseController.hpp"
 #include "levelflow/PrefKeys.hpp"
 #include "platform/app_services/Random.hpp"
@@ -14,12 +15,15 @@
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/prefs/PrefStore.hpp"
+#include "platform/scenes/Template.hpp"
+#include "platform/ui/UiText.hpp"
 #include "platform/ui/UiTouchLookPad.hpp"
 #include "platform/ui/VariableJoystick.hpp"
 #include "player/CheckpointTrigger.hpp"
 #include "player/PlayerHealth.hpp"
 #include "player/Pure_FPP_Camera.hpp"
 #include "player/Pure_FPP_Controller.hpp"
+#include "replays/LevelRecordsText.hpp"
 
 namespace vl {
 
@@ -43,6 +47,10 @@ class RunMark : public SceneSystem {
   using SceneSystem::SceneSystem;
   std::uint64_t session = 0;
 };
+
+// The split's colours: ahead of the best run, behind it.
+const Color kAhead{0.35f, 1.f, 0.45f, 1.f};
+const Color kBehind{1.f, 0.4f, 0.35f, 1.f};
 
 template <class T>
 T* findInScene(Scene& scene) {
@@ -73,6 +81,11 @@ struct RunSession::Level {
   double lastSample = -1;
   // The best run of this level and mode, for the splits.
   std::optional<Replay> best;
+  // The ghost, the split under the checkpoint notice, the marks on the level-complete screen.
+  Ref<Object> ghost;
+  std::size_t ghostAt = 0;
+  Ref<UiText> split;
+  Ref<UiText> records, marks;
   std::array<InputName, kReplayAxes.size()> axes{};
   std::array<InputName, kReplayButtons.size()> buttons{};
   // Buttons a replay holds through the script hooks.
@@ -107,6 +120,8 @@ void RunSession::playReplay(Replay replay) {
 
 std::size_t RunSession::replayFrames() const { return replay_ ? replay_->frames.size() : 0; }
 
+Object* RunSession::ghost() const { return level_ ? level_->ghost.get() : nullptr; }
+
 const Replay* RunSession::current() const { return level_ && level_->recorded ? &level_->run : nullptr; }
 
 fs::path RunSession::runFile(std::string_view level, std::string_view mode, bool best) const {
@@ -130,6 +145,7 @@ std::optional<double> RunSession::developerTime(const std::string& level) {
 }
 
 void RunSession::startLevel(Scene& scene) {
+  lastSplit_.clear();
   auto* stats = findInScene<GameMode_statistics>(scene);
   auto* end = findInScene<EndLevelTrigger>(scene);
   auto* pause = findInScene<PauseController>(scene);
@@ -191,7 +207,62 @@ void RunSession::startLevel(Scene& scene) {
         l.best = std::move(*best.replay);
   }
   random.reseed(run.seed);
+  placePieces(scene, l);
   level_ = std::move(level);
+}
+
+Object* RunSession::place(Scene& scene, const char* templ, Object* parent) {
+  std::string error;
+  Asset<Template> t = engine_.assets().load<Template>(templ, error);
+  if (!t) {
+    engine_.log().error("the run's " + std::string(templ) + ": " + error);
+    return nullptr;
+  }
+  return instantiate(scene, *t, Vec3(0.f), quatFromEuler(Vec3(0.f)), parent);
+}
+
+void RunSession::placePieces(Scene& scene, Level& l) {
+  if (EndLevelTrigger* end = l.end.get())
+    if (Object* screen = end->LevelComplete_Canvas.get())
+      if (Object* marks = place(scene, "templates/RunMarks.json", screen)) {
+        for (Object* child : marks->children()) {
+          if (child->name() == "Records") l.records = child->getComponent<UiText>();
+          if (child->name() == "Marks") l.marks = child->getComponent<UiText>();
+        }
+      }
+  // The ghost and the splits race the best run of this level and mode.
+  if (replay_ || !l.best || engine_.prefs().getInt(prefkey::ghostShown) == 2) return;
+  if (!l.best->path.empty())
+    if (Object* ghost = place(scene, "templates/Ghost.json", nullptr)) {
+      l.ghost = ghost;
+      moveGhost(l, 0);
+    }
+  if (NoticeController* notices = findInScene<NoticeController>(scene))
+    if (Object* canvas = notices->Notice_CheckpointCanvas.get())
+      if (Object* split = place(scene, "templates/SplitText.json", canvas)) l.split = split->getComponent<UiText>();
+}
+
+void RunSession::moveGhost(Level& l, double now) {
+  Object* ghost = l.ghost.get();
+  if (!ghost) return;
+  const std::vector<ReplaySample>& path = l.best->path;
+  while (l.ghostAt + 1 < path.size() && path[l.ghostAt + 1].time <= now) ++l.ghostAt;
+  const ReplaySample& a = path[l.ghostAt];
+  const ReplaySample& b = path[std::min(l.ghostAt + 1, path.size() - 1)];
+  const double span = b.time - a.time;
+  const float f = span > 0 ? float(std::clamp((now - a.time) / span, 0.0, 1.0)) : 0.f;
+  ghost->setLocalPosition(a.position + (b.position - a.position) * f);
+  float turn = b.yaw - a.yaw;
+  if (turn > 180.f) turn -= 360.f;
+  if (turn < -180.f) turn += 360.f;
+  ghost->setLocalEulerAngles(Vec3(0.f, a.yaw + turn * f, 0.f));
+}
+
+std::optional<double> RunSession::splitAgainstBest(const std::string& checkpoint, double now) const {
+  if (!level_ || !level_->best) return std::nullopt;
+  for (const ReplaySplit& s : level_->best->splits)
+    if (s.checkpoint == checkpoint) return now - s.time;
+  return std::nullopt;
 }
 
 double RunSession::frameTime(double dt) {
@@ -309,7 +380,17 @@ void RunSession::afterFrame() {
     if (l.reached[i] || !cp || !cp->reached()) continue;
     l.reached[i] = true;
     l.run.splits.push_back({l.checkpointPaths[i], now});
+    if (const std::optional<double> delta = splitAgainstBest(l.checkpointPaths[i], now)) {
+      lastSplit_ = splitText(*delta);
+      if (UiText* t = l.split.get()) {
+        t->text = lastSplit_;
+        t->color = *delta < 0 ? kAhead : kBehind;
+      }
+    } else if (UiText* t = l.split.get()) {
+      t->text.clear();
+    }
   }
+  moveGhost(l, now);
   if (l.lastSample < 0 || now - l.lastSample >= kSampleSeconds - 1e-9)
     if (Pure_FPP_Controller* m = l.mover.get()) {
       const float yaw = l.look ? l.look->TheHorizontalVector.y : 0.f;
@@ -328,8 +409,36 @@ void RunSession::finish(bool finished) {
   o.mode = l.run.mode;
   o.result = l.run.result;
   o.assists = l.run.assists;
+  o.lastSplit = lastSplit_;
   outcome_ = std::move(o);
   if (!replay_) store();
+  if (Object* ghost = l.ghost.get()) ghost->setActive(false);
+  if (finished) showMarks(l);
+}
+
+void RunSession::showMarks(Level& l) {
+  const RunOutcome& o = *outcome_;
+  if (UiText* t = l.records.get()) t->text = LevelRecordsText::recordsLine(engine_.prefs(), o.level, o.mode);
+  UiText* t = l.marks.get();
+  if (!t) return;
+  std::string line;
+  if (replay_) {
+    line = "replay";
+  } else if (o.assists.any()) {
+    line = "assisted run \u00b7 no record";
+  } else {
+    const NewRecords& n = o.records;
+    std::string marks;
+    auto add = [&](bool on, const char* what) {
+      if (on) marks += (marks.empty() ? "" : ", ") + std::string(what);
+    };
+    add(n.time, "time");
+    add(n.deaths, "deaths");
+    add(n.pickups, "pickups");
+    if (!marks.empty()) line = "new record: " + marks;
+    if (n.developer) line += (line.empty() ? "" : " \u00b7 ") + std::string("developer");
+  }
+  t->text = line;
 }
 
 void RunSession::store() {

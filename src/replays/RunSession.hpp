@@ -32,6 +32,7 @@
 namespace vl {
 
 class Engine;
+class Object;
 class Scene;
 
 /// How the session is set up.
@@ -83,6 +84,11 @@ class RunSession {
   std::filesystem::path runFile(std::string_view level, std::string_view mode, bool best) const;
   /// The committed replay's time for a level, if one is committed.
   std::optional<double> developerTime(const std::string& level);
+  /// The split at a checkpoint reached at level time `now`: now minus the
+  /// best run's time there; nothing without a best run that took it.
+  std::optional<double> splitAgainstBest(const std::string& checkpoint, double now) const;
+  /// The ghost racing the current run, if one shows.
+  Object* ghost() const;
 
  private:
   struct Level;
@@ -91,6 +97,10 @@ class RunSession {
   void playFrame();
   void finish(bool finished);
   void store();
+  Object* place(Scene& scene, const char* templ, Object* parent);
+  void placePieces(Scene& scene, Level& l);
+  void moveGhost(Level& l, double now);
+  void showMarks(Level& l);
 
   Engine& engine_;
   RunSessionDef def_;
@@ -100,6 +110,7 @@ class RunSession {
   std::size_t replayAt_ = 0;
   std::unique_ptr<Level> level_;
   std::optional<RunOutcome> outcome_;
+  std::string lastSplit_;
   std::optional<std::vector<std::pair<std::string, double>>> developerTimes_;
 };
 
