@@ -12,7 +12,10 @@ CheckHandler& handler() {
   return h;
 }
 thread_local int callDepth = 0;
+CaughtChecks caught;
 }  // namespace
+
+const CaughtChecks& caughtChecks() { return caught; }
 
 CheckHandler setCheckHandler(CheckHandler h) {
   CheckHandler old = std::move(handler());
@@ -21,10 +24,13 @@ CheckHandler setCheckHandler(CheckHandler h) {
 }
 
 void checkFailed(const char* file, int line, const std::string& message) {
-  if (callDepth > 0)
+  if (callDepth > 0) {
+    ++caught.count;
+    caught.last = message;
     throw ComponentFault("check failed: " + message + " (" + std::filesystem::path(file).filename().string() + ":" +
                              std::to_string(line) + ")",
                          false);
+  }
   if (handler()) handler()(file, line, message);
   // A handler that returns (a test's) gets an exception so control cannot fall
   // back into the broken state.
