@@ -1,21 +1,25 @@
 #include "WindowRunner.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "FrameLoop.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/render/RenderSettings.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/ui/UiFonts.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "settings/DisplaySettings.hpp"
 
 namespace vl {
 
@@ -129,13 +133,17 @@ class WindowFront : public FrontEnd {
         renderer_(renderer),
         bridge_(scripted ? nullptr : &engine.input(), window, renderer),
         scripted_(scripted),
-        screenshot_(!options.screenshot.empty()) {}
+        screenshot_(!options.screenshot.empty()),
+        playersDisplay_(!screenshot_ && !scripted && !options.timings && !options.headless) {
+    takeUpDisplay();
+  }
 
   std::uint64_t defaultFrames() const override { return screenshot_ ? 1 : 0; }
 
   double frameTime(std::uint64_t n) override {
     const Clock::time_point now = Clock::now();
-    const double real = std::chrono::duration<double>(now - last_).count();
+    // Whole microseconds, so that a recorded run keeps each frame time in a few bytes.
+    const double real = std::round(std::chrono::duration<double>(now - last_).count() * 1e6) / 1e6;
     last_ = now;
     // Screenshots and scripts step at the fixed frame time, so they come out
     // as in a headless run, every run.
@@ -143,6 +151,7 @@ class WindowFront : public FrontEnd {
   }
 
   bool pollEvents() override {
+    takeUpDisplay();
     window_.pollEvents(bridge_);
     return !bridge_.quit;
   }
@@ -180,6 +189,7 @@ class WindowFront : public FrontEnd {
       }
     }
     window_.swap();
+    holdToFrameCap();
   }
 
   bool draws() const override { return true; }
@@ -214,17 +224,52 @@ class WindowFront : public FrontEnd {
   bool mouseCaptured_ = false;
   bool shot_ = false;
   bool failed_ = false;
+  // The player's display choice is the window's only in a run the player
+  // plays: screenshots keep their size, scripts and --timings their pace.
+  const bool playersDisplay_;
+  std::optional<DisplayChoice> display_;
+  Clock::time_point shown_ = Clock::now();
+
+  // A changed choice (the settings' display page) is put in force.
+  void takeUpDisplay() {
+    if (!playersDisplay_ || display_ == RenderSettings::display) return;
+    const DisplayChoice& want = RenderSettings::display;
+    if (!display_ || display_->mode != want.mode)
+      if (!window_.setMode(want.mode)) engine_.log().info("the window cannot change its mode here");
+    if (!display_ || display_->vsync != want.vsync)
+      if (!window_.setVsync(want.vsync) && want.vsync) engine_.log().info("vsync is not available");
+    display_ = want;
+  }
+
+  // With a cap, a frame shown early waits out the rest of its share of the second.
+  void holdToFrameCap() {
+    const Clock::time_point now = Clock::now();
+    if (!display_ || display_->frameCap <= 0) {
+      shown_ = now;
+      return;
+    }
+    const auto share =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / display_->frameCap));
+    const Clock::time_point due = shown_ + share;
+    if (now < due) std::this_thread::sleep_until(due);
+    shown_ = now < due ? due : now;
+  }
 };
 
 }  // namespace
 
-int runWindow(const Options& options, Engine& engine) {
-  FrameLoop loop(options, engine);
+int runWindow(const Options& options, Engine& engine, RunSession* session) {
+  FrameLoop loop(options, engine, session);
   if (!loop.readScript()) return 2;
   const bool screenshot = !options.screenshot.empty();
   // A run without a display still draws, offscreen, unless a driver was chosen.
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Log& log = engine.log();
+  // The display the player chose last time; --fullscreen asks for the
+  // borderless screen this once.
+  RenderSettings::display = storedDisplayChoice(engine.prefs());
+  if (options.fullscreen) RenderSettings::display.mode = WindowMode::Borderless;
+  RenderSettings::displayTakenUp = true;
 
   std::string error;
   std::unique_ptr<Window> window = Window::create({.width = options.width,

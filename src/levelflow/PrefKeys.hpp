@@ -92,6 +92,12 @@ inline constexpr std::string_view controlsPadLookSensitivity = "controlsPadLookS
 inline constexpr std::string_view comfortCameraShake = "comfortCameraShake";
 /// float: strength of slow motion's tint and of the vignette, 0…1 (absent = not set, 1; a stored 0 is kept).
 inline constexpr std::string_view comfortScreenEffects = "comfortScreenEffects";
+/// int: the window, 1 = windowed, 2 = fullscreen, 3 = borderless (0 = not set: windowed).
+inline constexpr std::string_view displayWindowMode = "displayWindowMode";
+/// int: vsync, 1 = on, 2 = off (0 = not set: on).
+inline constexpr std::string_view displayVsync = "displayVsync";
+/// int: most frames a second, 30, 60 or 120, −1 = no cap (0 = not set: no cap).
+inline constexpr std::string_view displayFrameCap = "displayFrameCap";
 
 /// One key of the table with the type it is stored as.
 struct KeyType {
@@ -100,7 +106,7 @@ struct KeyType {
 };
 
 /// Every key besides the progress keys, with its type.
-inline constexpr std::array<KeyType, 24> settingsAndFlags{{
+inline constexpr std::array<KeyType, 27> settingsAndFlags{{
     {RequestLevelWindow, PrefType::String},
     {isFirstLaunch, PrefType::Int},
     {isNonPesonalAds, PrefType::Int},
@@ -125,6 +131,9 @@ inline constexpr std::array<KeyType, 24> settingsAndFlags{{
     {controlsPadLookSensitivity, PrefType::Float},
     {comfortCameraShake, PrefType::Int},
     {comfortScreenEffects, PrefType::Float},
+    {displayWindowMode, PrefType::Int},
+    {displayVsync, PrefType::Int},
+    {displayFrameCap, PrefType::Int},
 }};
 
 }  // namespace prefkey

@@ -3,6 +3,7 @@
 #include "platform/core/Registry.hpp"
 #include "settings/ComfortSettings.hpp"
 #include "settings/ControlsSettings.hpp"
+#include "settings/DisplaySettings.hpp"
 #include "settings/GraphycsSettings.hpp"
 #include "settings/PrivacySettings.hpp"
 #include "settings/RemapSettings.hpp"
@@ -20,6 +21,7 @@ void registerSettingsComponents() {
     r.add<ComfortSettings>("ComfortSettings");
     r.add<RemapSettings>("RemapSettings");
     r.add<RemapRow>("RemapRow");
+    r.add<DisplaySettings>("DisplaySettings");
     return true;
   }();
   (void)once;

@@ -42,6 +42,14 @@ const Replay kReplays[] = {
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-finish.input", "time", 0, "HNE"},
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-finish.input", "collect", 0, "HNE"},
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-die.input", "die", 1, "-NE"},
+    {"LavaTown", "season1_LavaTown", "LavaTown-finish.input", "time", 0, "HNE"},
+    {"LavaTown", "season1_LavaTown", "LavaTown-finish.input", "collect", 0, "HNE"},
+    {"LavaTown", "season1_LavaTown", "LavaTown-die.input", "die", 1, "-NE"},
+    {"Ruins", "season1_Ruins", "Ruins-finish.input", "time", 0, "HNE"},
+    {"Ruins", "season1_Ruins", "Ruins-finish.input", "collect", 0, "HNE"},
+    {"Ruins", "season1_Ruins", "Ruins-die.input", "die", 1, "-NE"},
+    {"FantasyDino", "season1_FantasyDino", "FantasyDino-finish.input", "time", 0, "HNE"},
+    {"FantasyDino", "season1_FantasyDino", "FantasyDino-finish.input", "collect", 0, "HNE"},
 };
 
 constexpr double kDt = 0.02;

@@ -2,9 +2,22 @@
 // Render settings of the whole run: they belong to no scene and outlast
 // every scene change. The renderer takes them up each frame.
 
+#include <cstdint>
+
 #include "platform/render/RenderTypes.hpp"
+#include "platform/render/Window.hpp"
 
 namespace vl {
+
+/// How the game's window shows its frames (the desktop's display settings).
+struct DisplayChoice {
+  WindowMode mode = WindowMode::Windowed;
+  /// Wait for the display's refresh on each frame.
+  bool vsync = true;
+  /// Most frames a second; 0 for no cap.
+  int frameCap = 0;
+  friend bool operator==(const DisplayChoice&, const DisplayChoice&) = default;
+};
 
 /// The run's global render settings.
 struct RenderSettings {
@@ -19,6 +32,12 @@ struct RenderSettings {
   /// post-processing vignette are drawn at this fraction of their own
   /// strength. Starts at 1.
   static float screenEffects;
+  /// The display the player chose; the game's window takes a change up at
+  /// its next frame. A run without a window keeps it unused.
+  static DisplayChoice display;
+  /// The game's window set `display` when it opened (from the store, and
+  /// the command line); scenes then show it rather than read the store.
+  static bool displayTakenUp;
 };
 
 }  // namespace vl

@@ -18,6 +18,8 @@ namespace vl {
 ShadowQuality RenderSettings::shadowQuality = ShadowQuality::Hard;
 bool RenderSettings::shake = true;
 float RenderSettings::screenEffects = 1.f;
+DisplayChoice RenderSettings::display;
+bool RenderSettings::displayTakenUp = false;
 
 namespace {
 

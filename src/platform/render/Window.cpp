@@ -300,6 +300,31 @@ bool Window::setFullscreen(bool on) {
   return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
+WindowMode Window::mode() const {
+  const Uint32 flags = SDL_GetWindowFlags(impl_->window);
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) return WindowMode::Borderless;
+  if (flags & SDL_WINDOW_FULLSCREEN) return WindowMode::Fullscreen;
+  return WindowMode::Windowed;
+}
+
+bool Window::setMode(WindowMode mode) {
+  SDL_Window* w = impl_->window;
+  switch (mode) {
+    case WindowMode::Windowed: return SDL_SetWindowFullscreen(w, 0) == 0;
+    case WindowMode::Borderless: return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    case WindowMode::Fullscreen: {
+      // The display's own resolution rather than the nearest to the window's size.
+      SDL_DisplayMode desktop;
+      const int display = SDL_GetWindowDisplayIndex(w);
+      if (display >= 0 && SDL_GetDesktopDisplayMode(display, &desktop) == 0) SDL_SetWindowDisplayMode(w, &desktop);
+      return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0;
+    }
+  }
+  return false;
+}
+
+bool Window::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
 bool Window::setRelativeMouse(bool on) { return SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0; }
 
 bool Window::relativeMouse() const { return SDL_GetRelativeMouseMode() == SDL_TRUE; }

@@ -41,6 +41,13 @@ struct WindowDef {
   Log* log = nullptr;
 };
 
+/// How the window sits on the screen.
+enum class WindowMode : std::uint8_t {
+  Windowed,    ///< a window with its frame, of the size asked for
+  Fullscreen,  ///< the screen to itself, at the display's own resolution
+  Borderless,  ///< a frameless window covering the desktop
+};
+
 /// The kind of GL context the window holds.
 enum class GlApi { Core33, Gles30 };
 
@@ -76,6 +83,14 @@ class Window {
   bool fullscreen() const;
   /// Switches borderless fullscreen on or off; returns false if the system refused.
   bool setFullscreen(bool on);
+  /// The window's mode now.
+  WindowMode mode() const;
+  /// Puts the window in that mode; returns false if the system refused
+  /// (the window then stays as it was).
+  bool setMode(WindowMode mode);
+  /// Waits for the display's refresh on swap, or not; returns false if the
+  /// system refused.
+  bool setVsync(bool on);
   /// Relative mouse mode: the cursor is hidden and held, and only motion deltas
   /// arrive. On while playing, off in menus and pause. Returns false if the
   /// system refused (the offscreen driver has no mouse).

@@ -59,6 +59,18 @@ TEST_F(WindowTest, OpensAtTheAskedSizeWithACoreContext) {
   EXPECT_EQ(window->swapCount(), 2u);
 }
 
+TEST_F(WindowTest, GoesFullscreenBorderlessAndBackToAWindow) {
+  EXPECT_EQ(window->mode(), WindowMode::Windowed);
+  for (WindowMode m : {WindowMode::Fullscreen, WindowMode::Borderless, WindowMode::Windowed, WindowMode::Borderless}) {
+    ASSERT_TRUE(window->setMode(m)) << SDL_GetError();
+    EXPECT_EQ(window->mode(), m);
+  }
+  EXPECT_TRUE(window->fullscreen());
+  window->setMode(WindowMode::Windowed);
+  EXPECT_EQ(window->size().width, 320) << "back at its own size";
+  EXPECT_TRUE(window->setVsync(false));
+}
+
 TEST_F(WindowTest, TranslatesSdlEventsIntoSinkCalls) {
   auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
   SDL_Event e{};
