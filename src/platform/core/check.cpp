@@ -11,7 +11,6 @@ CheckHandler& handler() {
   static CheckHandler h;
   return h;
 }
-thread_local int callDepth = 0;
 CaughtChecks caught;
 }  // namespace
 
@@ -24,7 +23,7 @@ CheckHandler setCheckHandler(CheckHandler h) {
 }
 
 void checkFailed(const char* file, int line, const std::string& message) {
-  if (callDepth > 0) {
+  if (ComponentCallScope::active()) {
     ++caught.count;
     caught.last = message;
     throw ComponentFault("check failed: " + message + " (" + std::filesystem::path(file).filename().string() + ":" +
@@ -38,9 +37,5 @@ void checkFailed(const char* file, int line, const std::string& message) {
   std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, message.c_str());
   std::abort();
 }
-
-ComponentCallScope::ComponentCallScope() { ++callDepth; }
-ComponentCallScope::~ComponentCallScope() { --callDepth; }
-bool ComponentCallScope::active() { return callDepth > 0; }
 
 }  // namespace vl
