@@ -45,6 +45,9 @@ const Replay kReplays[] = {
     {"LavaTown", "season1_LavaTown", "LavaTown-finish.input", "time", 0, "HNE"},
     {"LavaTown", "season1_LavaTown", "LavaTown-finish.input", "collect", 0, "HNE"},
     {"LavaTown", "season1_LavaTown", "LavaTown-die.input", "die", 1, "-NE"},
+    {"Ruins", "season1_Ruins", "Ruins-finish.input", "time", 0, "HNE"},
+    {"Ruins", "season1_Ruins", "Ruins-finish.input", "collect", 0, "HNE"},
+    {"Ruins", "season1_Ruins", "Ruins-die.input", "die", 1, "-NE"},
 };
 
 constexpr double kDt = 0.02;

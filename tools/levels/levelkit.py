@@ -208,6 +208,33 @@ class Level:
                               "components": {"ParticleEmitter": {"emitting": False, "burst": 30, "speed": 4,
                                                                  "spread": 80, "gravity": 6, "lifetime": 0.6}}}]})
 
+    def spinner(self, name, x, floor, z, height=1.5, length=7.0, speed=60.0, thickness=0.4):
+        """A bar spinning about y at `height` above the floor; it kills on touch. At 1.3 to 1.7 it is
+        crouched under."""
+        return self.add({"name": name, "position": vec(x, floor + height, z), "components": {
+            "Rotator": {"speed": r(float(speed)), "ForwardY": True}}, "children": [
+            {"name": "Hub", "position": vec(0, -height / 2, 0), "scale": vec(0.5, height, 0.5),
+             "components": {"BoxCollider": {"size": [1, 1, 1]},
+                            "MeshRenderer": {"shape": "box", "material": self.material("wall")}}},
+            {"name": "Bar", "scale": vec(length, thickness, thickness), "components": {
+                "BoxCollider": {"isTrigger": True, "size": [1, 1, 1]}, "TrapTrigger": {},
+                "MeshRenderer": {"shape": "box", "material": self.material("metal")}}}]})
+
+    def pendulum(self, name, x, floor, z, yaw=0, height=5.0, speed=1.5, timer=0.0):
+        """A blade swinging on a pivot `height` above the floor across x (turned by `yaw`): speed 1.5 swings
+        it 37.5 degrees each way, through the middle every 2 s; it kills on touch."""
+        arm = height - 1.3
+        pendulum = {"speed": r(float(speed))}
+        if timer:
+            pendulum["timer"] = r(float(timer))
+        return self.add({"name": name, "position": vec(x, floor + height, z), "rotation": [0, r(float(yaw)), 0],
+                         "children": [{"name": "Pivot", "components": {"PendulumTrap": pendulum}, "children": [
+                             {"name": "Arm", "position": vec(0, -arm / 2, 0), "scale": vec(0.15, arm, 0.15),
+                              "components": {"MeshRenderer": {"shape": "box", "material": self.material("metal")}}},
+                             {"name": "Blade", "position": vec(0, -arm - 0.2, 0), "scale": [1.4, 0.7, 0.3],
+                              "components": {"BoxCollider": {"isTrigger": True, "size": [1, 1, 1]}, "TrapTrigger": {},
+                                             "MeshRenderer": {"shape": "box", "material": self.material("metal")}}}]}]})
+
     def lamp(self, name, x, floor, z, height=4.0, glow=(1.0, 0.8, 0.45)):
         """A street lamp: a post and a glowing head with a soft halo of motes."""
         return self.add({"name": name, "position": vec(x, floor, z), "children": [

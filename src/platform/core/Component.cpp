@@ -65,6 +65,7 @@ bool Component::invoke(std::string_view name, double seconds) {
     return false;
   }
   Scene& s = scene();
+  scheduled_ = true;
   s.delayed_.push_back({this, std::string(name), op, s.time().time() + std::max(0.0, seconds), s.time().frameCount()});
   return true;
 }

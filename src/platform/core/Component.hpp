@@ -141,6 +141,7 @@ class Component : public Entity {
   bool started_ = false;
   bool live_ = false;  // onEnable ran without a matching onDisable
   bool startQueued_ = false;
+  bool scheduled_ = false;  // has had a routine or a delayed call: ending it looks for them
   bool faulted_ = false;
   int listIndex_[3] = {-1, -1, -1};
 };

@@ -60,11 +60,13 @@ void Object::setParent(Object* parent, bool keepWorld) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+  moved();
   if (keepWorld) {
     setPosition(wp);
     setRotation(wr);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
     localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    moved();
   }
   bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
   if (now != activeInHierarchy_) propagateActive(now);
@@ -94,20 +96,52 @@ Mat4 Object::localToWorld() const {
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
-Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+// Worked out the way it always was (the position through each parent's own
+// placement in turn), so a kept placement is the very one a fresh one would be.
+const Object::WorldPlacement& Object::world() const {
+  if (worldStale_) {
+    if (parent_) {
+      const WorldPlacement& above = parent_->world();
+      world_.position = parent_->transformPoint(localPosition_);
+      world_.rotation = glm::normalize(above.rotation * localRotation_);
+      world_.scale = above.scale * localScale_;
+    } else {
+      world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
+  }
+  return world_;
+}
 
-void Object::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
+void Object::markStale() {
+  worldStale_ = true;
+  if (watchers_ > 0 && !listedMoved_) {
+    listedMoved_ = true;
+    scene_->moved_.push_back(this);
+  }
+  for (Object* child : children_)
+    if (!child->worldStale_) child->markStale();
+}
 
-Quat Object::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+void Object::watchPlacement(bool on) {
+  watchers_ += on ? 1 : -1;
+  VL_CHECK(watchers_ >= 0, "watchPlacement(false) without a watch");
+  if (on && worldStale_ && !listedMoved_) {
+    listedMoved_ = true;
+    scene_->moved_.push_back(this);
+  }
+}
+
+void Object::setPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  moved();
 }
 
 void Object::setRotation(Quat world) {
   world = glm::normalize(world);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  moved();
 }
-
-Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 Vec3 Object::transformPoint(Vec3 local) const {
   Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
@@ -124,10 +158,12 @@ Vec3 Object::inverseTransformPoint(Vec3 world) const {
 void Object::rotate(Vec3 axis, float degrees, bool worldSpace) {
   if (glm::length(axis) < 1e-12f) return;
   Quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-  if (worldSpace)
+  if (worldSpace) {
     setRotation(q * rotation());
-  else
+  } else {
     localRotation_ = glm::normalize(localRotation_ * q);
+    moved();
+  }
 }
 
 Component* Object::addComponent(const TypeInfo& type) {

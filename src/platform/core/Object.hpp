@@ -48,22 +48,41 @@ class Object : public Entity {
   Object* find(std::string_view relativePath) const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = quatFromEuler(deg); }
+  void setLocalEulerAngles(Vec3 deg) {
+    localRotation_ = quatFromEuler(deg);
+    moved();
+  }
 
-  Vec3 position() const;
+  /// The world placement is kept, and worked out again only after this
+  /// object or a parent has moved.
+  Vec3 position() const { return world().position; }
   void setPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const { return world().rotation; }
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   void setEulerAngles(Vec3 deg) { setRotation(quatFromEuler(deg)); }
   /// World scale, ignoring rotation-induced shear.
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return world().scale; }
+  /// A scene system that mirrors world placements (the physics) watches the
+  /// objects it mirrors: from then on every move of such an object, or of a
+  /// parent, puts it on the scene's list of moved objects (Scene::takeMoved).
+  /// Counted: each watch(true) is ended by one watch(false).
+  void watchPlacement(bool on);
   Mat4 localToWorld() const;
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
@@ -108,6 +127,17 @@ class Object : public Entity {
   void propagateActive(bool on);
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+  struct WorldPlacement {
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+  };
+  const WorldPlacement& world() const;
+  /// The local placement or the parent changed.
+  void moved() {
+    if (!worldStale_) markStale();
+  }
+  void markStale();
 
   Scene* scene_ = nullptr;
   std::string name_;
@@ -123,6 +153,15 @@ class Object : public Entity {
   Vec3 localScale_{1};
   /// The object's entry in the scene's step interpolation; −1: not tracked.
   int stepSlot_ = -1;
+  /// Its entry in the scene's list of the objects it owns.
+  std::size_t ownerSlot_ = 0;
+  // A stale object's children are stale too, so a move stops at the first
+  // stale one; a watched object that is stale is on the scene's moved list.
+  mutable WorldPlacement world_;
+  mutable bool worldStale_ = true;
+  bool listedMoved_ = false;
+  bool freeing_ = false;
+  int watchers_ = 0;
 };
 
 template <class T>

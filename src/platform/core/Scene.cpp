@@ -32,11 +32,9 @@ Scene::~Scene() {
   systems_.clear();
   roots_.clear();
   // Children before parents, so nothing points at a freed parent.
+  moved_.clear();
   std::reverse(all.begin(), all.end());
-  for (Object* o : all) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (it != objects_.end()) it->reset();
-  }
+  for (Object* o : all) objects_[o->ownerSlot_].reset();
   objects_.clear();
 }
 
@@ -48,8 +46,18 @@ Object* Scene::createObject(std::string name, Object* parent) {
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
   o->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  o->ownerSlot_ = objects_.size();
   objects_.push_back(std::move(obj));
   return o;
+}
+
+void Scene::takeMoved(std::vector<Object*>& out) {
+  out.clear();
+  out.swap(moved_);
+  for (Object* o : out) {
+    o->listedMoved_ = false;
+    o->world();  // fresh again, so that its next move lists it again
+  }
 }
 
 void Scene::endBuild(const std::vector<Object*>& builtRoots) {
@@ -264,6 +272,7 @@ void Scene::startRoutine(Component& owner, Routine routine, std::string_view nam
     h.destroy();
     return;
   }
+  owner.scheduled_ = true;
   routines_.push_back({&owner, std::string(name), h});
   resume(routines_.size() - 1);
 }
@@ -296,6 +305,7 @@ void Scene::resume(std::size_t index) {
 }
 
 void Scene::stopRoutines(const Component& owner, std::string_view name, bool all) {
+  if (!owner.scheduled_) return;
   for (auto& r : routines_) {
     if (r.dead || r.owner != &owner || (!all && r.name != name)) continue;
     r.dead = true;
@@ -308,6 +318,7 @@ void Scene::stopRoutines(const Component& owner, std::string_view name, bool all
 }
 
 void Scene::cancelCalls(const Component& owner, std::string_view name, bool all) {
+  if (!owner.scheduled_) return;
   for (auto& d : delayed_)
     if (!d.dead && d.owner == &owner && (all || d.name == name)) d.dead = true;
 }
@@ -374,11 +385,23 @@ void Scene::destroyNow(Object* object) {
   }
   auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+  bool listed = false;
+  for (Object* o : sub) {
+    o->freeing_ = true;
+    listed = listed || o->listedMoved_;
+  }
+  if (listed) std::erase_if(moved_, [](const Object* o) { return o->freeing_; });
   std::reverse(sub.begin(), sub.end());
   for (Object* o : sub) {
     o->children_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (it != objects_.end()) objects_.erase(it);
+    // The last owned object takes the freed one's place.
+    const std::size_t slot = o->ownerSlot_;
+    objects_[slot].reset();
+    if (slot + 1 != objects_.size()) {
+      objects_[slot] = std::move(objects_.back());
+      objects_[slot]->ownerSlot_ = slot;
+    }
+    objects_.pop_back();
   }
   std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead && !r.running && !r.handle; });
 }

@@ -111,6 +111,11 @@ class Scene {
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
   template <class T>
   T* findComponent() const;
+  /// The watched objects (Object::watchPlacement) that moved, or whose parent
+  /// moved, since the last call, each once, in the order they first moved;
+  /// replaces out and empties the list. For the one system that mirrors
+  /// placements.
+  void takeMoved(std::vector<Object*>& out);
 
   /// While building (a scene file, a template copy), adding components and
   /// showing objects does not wake them; endBuild wakes what is active.
@@ -194,6 +199,7 @@ class Scene {
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;
   std::vector<Object*> destroyQueue_;
+  std::vector<Object*> moved_;
   std::vector<Component*> destroyComponentQueue_;
   std::vector<std::pair<TypeId, std::unique_ptr<SceneSystem>>> systems_;
   int building_ = 0;

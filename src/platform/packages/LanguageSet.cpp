@@ -105,6 +105,18 @@ std::shared_ptr<LanguageSet> LanguageSet::read(const std::filesystem::path& list
   return set;
 }
 
+std::shared_ptr<EnglishAlone> EnglishAlone::read(const std::filesystem::path& table, Assets& assets) {
+  auto set = std::make_shared<EnglishAlone>();
+  set->fallbackCode = "en";
+  LanguageTable& l = set->languages.emplace_back();
+  l.code = "en";
+  l.name = "English";
+  l.file = kTable;
+  l.source = assets.displayName(table);
+  l.loaded = readTable(table, l.source, l, set->problems);
+  return set;
+}
+
 std::vector<std::string> LanguageSet::check() const {
   std::vector<std::string> out = problems;
   for (const LanguageTable& b : languages) {
@@ -131,6 +143,10 @@ void registerLanguageAssets(Assets& assets) {
   assets.registerKind(LanguageSet::kAssetKind,
                       [](const std::filesystem::path& file, Assets& a, std::string&) -> std::shared_ptr<void> {
                         return LanguageSet::read(file, a);
+                      });
+  assets.registerKind(EnglishAlone::kAssetKind,
+                      [](const std::filesystem::path& file, Assets& a, std::string&) -> std::shared_ptr<void> {
+                        return EnglishAlone::read(file, a);
                       });
 }
 

@@ -13,7 +13,8 @@
 // A table that is missing or not sound leaves its language out (the list
 // still loads, the problem is kept for one error line); the fallback
 // language is the one used when nothing else is chosen or a stored choice
-// names no table.
+// names no table. When the list itself is missing or not sound, English
+// alone is read from its table (EnglishAlone), so the game still speaks.
 
 #include <filesystem>
 #include <map>
@@ -72,11 +73,22 @@ class LanguageSet {
   std::set<std::string, std::less<>> missingLogged;
 };
 
+/// English by itself, read from localization/en.json without the list: what
+/// the game speaks when the list is missing or names no usable fallback. The
+/// asset kind "english-alone", so it is read once a run.
+struct EnglishAlone : LanguageSet {
+  static constexpr const char* kAssetKind = "english-alone";
+  static constexpr const char* kTable = "localization/en.json";
+  /// The one-language set of the table file (its language left out when the
+  /// table is not sound, the fault kept in problems).
+  static std::shared_ptr<EnglishAlone> read(const std::filesystem::path& table, Assets& assets);
+};
+
 /// What --validate says of the languages: the list file's and the tables'
 /// problems and the ids one table has and another lacks (none when all is well).
 std::vector<std::string> checkLanguages(Assets& assets, const std::string& listFile);
 
-/// Registers the "languages" asset kind.
+/// Registers the "languages" and "english-alone" asset kinds.
 void registerLanguageAssets(Assets& assets);
 
 }  // namespace vl

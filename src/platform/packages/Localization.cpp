@@ -28,16 +28,30 @@ void remove(std::vector<Ref<T>>& list, T& item) {
 Localization::Localization(Scene& scene) : SceneSystem(scene) {
   std::string error;
   set_ = scene.assets().load<LanguageSet>(kLanguagesFile, error);
-  if (!set_) {
-    scene.log().error("localization: " + error + " (the languages and their tables are listed in " +
-                      std::string(kLanguagesFile) + "); every text shows its id");
-    return;
+  std::vector<std::string> problems;
+  if (!set_)
+    problems.push_back(error + " (the languages and their tables are listed in " + std::string(kLanguagesFile) +
+                       "); English alone is used");
+  if (set_ && !set_->problemsLogged) {
+    set_->problemsLogged = true;
+    problems = set_->problems;
   }
+  if (!set_ || set_->languages.empty()) {
+    // Without a usable list the game speaks English, read from its table alone.
+    std::string englishError;
+    Asset<EnglishAlone> english = scene.assets().load<EnglishAlone>(EnglishAlone::kTable, englishError);
+    if (!english) {
+      for (const std::string& p : problems) scene.log().error("localization: " + p);
+      scene.log().error("localization: " + englishError + "; every text shows its id");
+      return;
+    }
+    if (english->problemsLogged) problems.clear();  // told once a run, with the first scene
+    english->problemsLogged = true;
+    problems.insert(problems.end(), english->problems.begin(), english->problems.end());
+    set_ = Asset<LanguageSet>(english.shared(), EnglishAlone::kTable);
+  }
+  for (const std::string& p : problems) scene.log().error("localization: " + p);
   LanguageSet& set = *set_;
-  if (!set.problemsLogged) {
-    set.problemsLogged = true;
-    for (const std::string& p : set.problems) scene.log().error("localization: " + p);
-  }
   const std::string stored = scene.engine() ? scene.engine()->prefs().getString(kPrefKey) : std::string();
   current_ = stored.empty() ? nullptr : set.find(stored);
   if (!current_) {

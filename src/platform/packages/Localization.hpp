@@ -12,6 +12,8 @@
 //   language (English).
 // - A table that is missing or not sound: its language is left out, and the
 //   problem is logged once a run, as one error line.
+// - The list itself missing or not sound: English alone, from its table
+//   (EnglishAlone), with one error line a run.
 // - An id the language's table lacks: the id itself is shown, and logged
 //   once a run for that language.
 //

@@ -15,6 +15,8 @@ namespace vl {
 
 class Rigidbody;
 class PhysicsSystem;
+template <class T>
+class JoinedList;
 
 class Collider : public Component, public NavGeometrySource {
  public:
@@ -42,6 +44,9 @@ class Collider : public Component, public NavGeometrySource {
  protected:
   /// The shape in the object's own units.
   virtual void describe(ColliderDef& def) const = 0;
+  /// Whether describe would give the shape the collider was made with (checked
+  /// on every sync, so without building a definition).
+  virtual bool sameShape(const ColliderDef& made) const = 0;
   /// What a mesh shape was made from (compared instead of the triangles).
   virtual const void* shapeSource() const { return nullptr; }
 
@@ -56,6 +61,9 @@ class Collider : public Component, public NavGeometrySource {
   PhysicsPlacement synced_{};
   ColliderDef made_{};  // the shape and flags it was made with (without a mesh's triangles)
   const void* madeSource_ = nullptr;
+  template <class T>
+  friend class JoinedList;
+  std::size_t joined_ = 0;  // its place on the system's list, from 1; 0: not on it
 };
 
 /// A box of `size` (own units, scaled by the object).
@@ -66,6 +74,7 @@ class BoxCollider : public Collider {
 
  protected:
   void describe(ColliderDef& def) const override;
+  bool sameShape(const ColliderDef& made) const override;
 };
 
 class SphereCollider : public Collider {
@@ -75,6 +84,7 @@ class SphereCollider : public Collider {
 
  protected:
   void describe(ColliderDef& def) const override;
+  bool sameShape(const ColliderDef& made) const override;
 };
 
 /// A capsule along the object's own y axis.
@@ -86,6 +96,7 @@ class CapsuleCollider : public Collider {
 
  protected:
   void describe(ColliderDef& def) const override;
+  bool sameShape(const ColliderDef& made) const override;
 };
 
 /// A static triangle mesh from a model asset (scaled by the object); walls,
@@ -98,6 +109,7 @@ class MeshCollider : public Collider {
 
  protected:
   void describe(ColliderDef& def) const override;
+  bool sameShape(const ColliderDef& made) const override { return made.shape == ShapeKind::Mesh; }
   const void* shapeSource() const override { return mesh.get(); }
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Object.hpp"
@@ -79,6 +80,16 @@ void CapsuleCollider::describe(ColliderDef& def) const {
   def.height = height;
 }
 
+bool BoxCollider::sameShape(const ColliderDef& made) const {
+  return made.shape == ShapeKind::Box && size * 0.5f == made.halfExtents;
+}
+bool SphereCollider::sameShape(const ColliderDef& made) const {
+  return made.shape == ShapeKind::Sphere && radius == made.radius;
+}
+bool CapsuleCollider::sameShape(const ColliderDef& made) const {
+  return made.shape == ShapeKind::Capsule && radius == made.radius && height == made.height;
+}
+
 void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) { t.inherit<Collider>().field("mesh", &MeshCollider::mesh); }
 
 void MeshCollider::describe(ColliderDef& def) const {
@@ -132,14 +143,9 @@ void Collider::create() {
 }
 
 bool Collider::changedSinceCreated() const {
-  if (made_.shape == ShapeKind::Mesh)
-    return shapeSource() != madeSource_ || center != made_.center || isTrigger != made_.isTrigger ||
-           std::uint32_t(std::clamp(layer, 0, 31)) != made_.layer;
-  ColliderDef now;
-  describe(now);
-  return now.shape != made_.shape || now.halfExtents != made_.halfExtents || now.radius != made_.radius ||
-         now.height != made_.height || center != made_.center || isTrigger != made_.isTrigger ||
-         std::uint32_t(std::clamp(layer, 0, 31)) != made_.layer;
+  return center != made_.center || isTrigger != made_.isTrigger ||
+         std::uint32_t(std::clamp(layer, 0, 31)) != made_.layer || !sameShape(made_) ||
+         (made_.shape == ShapeKind::Mesh && shapeSource() != madeSource_);
 }
 
 void Collider::destroy() {
@@ -400,17 +406,52 @@ std::vector<Component*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, 
   return out;
 }
 
+// The physics hears of every move of the objects it mirrors.
+void PhysicsSystem::add(Collider& c) {
+  colliders_.add(c);
+  c.object().watchPlacement(true);
+}
+void PhysicsSystem::remove(Collider& c) {
+  colliders_.remove(c);
+  c.object().watchPlacement(false);
+}
+void PhysicsSystem::add(Rigidbody& b) {
+  bodies_.add(b);
+  b.object().watchPlacement(true);
+}
+void PhysicsSystem::remove(Rigidbody& b) {
+  bodies_.remove(b);
+  b.object().watchPlacement(false);
+}
+
+void PhysicsSystem::gatherMoved() {
+  scene().takeMoved(moved_);
+  for (Object* o : moved_)
+    for (const auto& c : o->components()) {
+      if (auto* collider = componentCast<Collider>(c.get()); collider && collider->joined_)
+        movedColliders_.push_back(collider);
+      else if (auto* body = componentCast<Rigidbody>(c.get()); body && body->joined_)
+        movedBodies_.push_back(body);
+    }
+  auto byList = [](const auto* a, const auto* b) { return a->joined_ < b->joined_; };
+  std::sort(movedColliders_.begin(), movedColliders_.end(), byList);
+  std::sort(movedBodies_.begin(), movedBodies_.end(), byList);
+}
+
 void PhysicsSystem::syncTransforms() {
   // Shapes and flags code changed since (a water volume made into a box
   // trigger at start) are rebuilt.
   std::vector<Collider*> changed;
-  for (Collider* c : colliders_)
+  for (Collider* c : colliders_.walk())
     if (c->changedSinceCreated()) changed.push_back(c);
   for (Collider* c : changed) {
     c->destroy();
     c->create();
   }
-  for (Collider* c : colliders_) {
+  // Only what moved can have a new placement: a collider or body whose
+  // object stood still costs nothing here.
+  gatherMoved();
+  for (Collider* c : movedColliders_) {
     if (world_.colliderBody(c->id_).valid()) continue;
     PhysicsPlacement p = placementOf(c->object());
     if (!placeable(p)) continue;  // moved out of range: it stays where the physics had it
@@ -422,17 +463,21 @@ void PhysicsSystem::syncTransforms() {
   // Capsules after the colliders: a capsule carried by a platform's object
   // lands where the platform now is.
   for (CharacterController* c : capsules_) c->followObject();
-  for (Rigidbody* b : bodies_) {
-    PhysicsPlacement p = placementOf(b->object());
+  for (Rigidbody* b : bodies_.walk()) {
     if (world_.isKinematic(b->id_) != b->isKinematic) world_.setKinematic(b->id_, b->isKinematic);
     if (world_.useGravity(b->id_) != b->useGravity) world_.setUseGravity(b->id_, b->useGravity);
     if (world_.linearDrag(b->id_) != dragOf(b->drag)) world_.setLinearDrag(b->id_, dragOf(b->drag));
     if (world_.angularDrag(b->id_) != dragOf(b->angularDrag)) world_.setAngularDrag(b->id_, dragOf(b->angularDrag));
+  }
+  for (Rigidbody* b : movedBodies_) {
+    PhysicsPlacement p = placementOf(b->object());
     if (placeable(p) && (p.position != b->written_.position || p.rotation != b->written_.rotation)) {
       world_.setBodyPlacement(b->id_, p, b->isKinematic ? MoveMode::Carry : MoveMode::Teleport);
       b->written_ = p;
     }
   }
+  movedColliders_.clear();
+  movedBodies_.clear();
   world_.syncPlacements();
 }
 
@@ -440,8 +485,9 @@ void PhysicsSystem::fixedStep(float dt) {
   syncTransforms();
   world_.setQueriesHitTriggers(queriesHitTriggers);
   world_.step(dt);
-  for (Rigidbody* b : bodies_) {
-    if (b->isKinematic) continue;
+  for (Rigidbody* b : bodies_.walk()) {
+    // A body that slept through the step is where it was, at rest.
+    if (b->isKinematic || !world_.movedInLastStep(b->id_)) continue;
     PhysicsPlacement p = world_.placement(b->id_);
     b->object().setPosition(p.position);
     b->object().setRotation(p.rotation);

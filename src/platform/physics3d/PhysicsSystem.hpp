@@ -28,6 +28,35 @@ struct RaycastHit {
 /// usual "ignore ray casts" layer.
 inline constexpr std::uint32_t kDefaultQueryMask = ~(1u << 2);
 
+/// Colliders or bodies in the order they joined. Leaving costs no search: the
+/// place is emptied and the list closed up before its next walk.
+template <class T>
+class JoinedList {
+ public:
+  void add(T& item) {
+    item.joined_ = items_.size() + 1;
+    items_.push_back(&item);
+  }
+  void remove(T& item) {
+    items_[item.joined_ - 1] = nullptr;
+    item.joined_ = 0;
+    holes_ = true;
+  }
+  /// Every member, in order (nulls for members that left during the walk).
+  const std::vector<T*>& walk() {
+    if (holes_) {
+      std::erase(items_, nullptr);
+      for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->joined_ = i + 1;
+      holes_ = false;
+    }
+    return items_;
+  }
+
+ private:
+  std::vector<T*> items_;
+  bool holes_ = false;
+};
+
 class PhysicsSystem : public SceneSystem {
  public:
   explicit PhysicsSystem(Scene& scene);
@@ -67,18 +96,24 @@ class PhysicsSystem : public SceneSystem {
   friend class CharacterController;
   void add(CharacterController& c) { capsules_.push_back(&c); }
   void remove(CharacterController& c) { std::erase(capsules_, &c); }
-  void add(Collider& c) { colliders_.push_back(&c); }
-  void remove(Collider& c) { std::erase(colliders_, &c); }
-  void add(Rigidbody& b) { bodies_.push_back(&b); }
-  void remove(Rigidbody& b) { std::erase(bodies_, &b); }
+  void add(Collider& c);
+  void remove(Collider& c);
+  void add(Rigidbody& b);
+  void remove(Rigidbody& b);
+  /// The colliders and bodies of the objects that moved since the last sync,
+  /// each in the order of its list (kept only while the sync runs).
+  void gatherMoved();
   void dispatchTriggers();
   static void deliver(Component* to, Component* other, TriggerPhase phase);
   static void deliverPair(std::uint64_t triggerUser, std::uint64_t otherUser, TriggerPhase phase);
 
   PhysicsWorld world_;
-  std::vector<Collider*> colliders_;
-  std::vector<Rigidbody*> bodies_;
+  JoinedList<Collider> colliders_;
+  JoinedList<Rigidbody> bodies_;
   std::vector<CharacterController*> capsules_;
+  std::vector<Object*> moved_;
+  std::vector<Collider*> movedColliders_;
+  std::vector<Rigidbody*> movedBodies_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> overlapping_;  // (trigger, other) users
 };
 

@@ -249,6 +249,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDef& def) {
   }
   c.object->setUserIndex(static_cast<int>(i));
   if (c.isTrigger) ++w.triggerCount;
+  w.touched(c);
   if (c.enabled) w.addObject(c);
   if (b) {
     b->parts.push_back(i);
@@ -263,6 +264,7 @@ void PhysicsWorld::removeCollider(ColliderId id) {
   VL_CHECK(!c.capsule, "a character capsule's collider is removed with its mover");
   if (c.inWorld) w.wakeAround(*c.object);
   w.removeObject(c);
+  w.touched(c);
   if (c.isTrigger) --w.triggerCount;
   if (c.body.valid()) {
     BodySlot& b = w.bodies[c.bodySlot];
@@ -287,6 +289,7 @@ void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
   ColliderSlot& c = w.collider(id);
   if (c.enabled == enabled) return;
   c.enabled = enabled;
+  w.touched(c);
   if (enabled) {
     w.addObject(c);
   } else {
@@ -313,6 +316,7 @@ void PhysicsWorld::setColliderPlacement(ColliderId id, const PhysicsPlacement& p
     c.placement.rotation = p.rotation;
     return;
   }
+  w.touched(c);
   if (!sameScale(p.scale, c.placement.scale)) {
     // A new size: a new shape, and Bullet must forget what it cached for the old one.
     bool wasIn = c.inWorld;
@@ -378,7 +382,9 @@ void PhysicsWorld::setColliderTrigger(ColliderId id, bool isTrigger) {
   ColliderSlot& c = w.collider(id);
   VL_CHECK(!c.capsule, "a character capsule cannot be a trigger");
   if (c.isTrigger == isTrigger) return;
+  w.touched(c);
   c.isTrigger = isTrigger;
+  w.touched(c);
   w.triggerCount += isTrigger ? 1 : -1;
   // Pairs Bullet already made for it were filtered as the old kind.
   w.refreshObject(c);
@@ -394,7 +400,9 @@ void PhysicsWorld::step(float dt) {
   VL_CHECK(std::isfinite(dt) && dt > 0, "a physics step needs a positive length");
   w.flushPendingAdds();
   for (BodySlot& b : w.bodies) {
-    if (!b.alive || b.kinematic || !b.rb->isActive()) continue;
+    if (!b.alive) continue;
+    b.awakeBefore = b.rb->isActive();
+    if (b.kinematic || !b.awakeBefore) continue;
     // Drag as damping per second: v ← v / (1 + d·dt), before this step's forces.
     if (b.linearDrag > 0) b.rb->setLinearVelocity(b.rb->getLinearVelocity() / (1.f + b.linearDrag * dt));
     if (b.angularDrag > 0) b.rb->setAngularVelocity(b.rb->getAngularVelocity() / (1.f + b.angularDrag * dt));
@@ -402,7 +410,9 @@ void PhysicsWorld::step(float dt) {
   // One step of exactly dt: no accumulator, no interpolation, same result every run.
   w.world->stepSimulation(dt, 0);
   for (BodySlot& b : w.bodies) {
-    if (!b.alive || b.parts.empty() || !b.rb->isActive()) continue;
+    if (!b.alive) continue;
+    b.stepped = b.awakeBefore || b.rb->isActive();
+    if (b.parts.empty() || !b.rb->isActive()) continue;
     b.partsDirty = true;
     w.anyPartsDirty = true;
   }

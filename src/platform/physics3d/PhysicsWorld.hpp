@@ -79,6 +79,9 @@ class PhysicsWorld {
   float mass(BodyId id) const;
   /// True while the body sleeps (only when the world allows sleeping).
   bool isSleeping(BodyId id) const;
+  /// False when the body slept through the whole last step (asleep before
+  /// and after it): its placement and velocity are what they were.
+  bool movedInLastStep(BodyId id) const;
   std::uint64_t bodyUser(BodyId id) const;
 
   /// Runs the simulation for dt seconds in one step, then collects trigger events.

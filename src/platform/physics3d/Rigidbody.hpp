@@ -9,6 +9,8 @@
 namespace vl {
 
 class PhysicsSystem;
+template <class T>
+class JoinedList;
 
 class Rigidbody : public Component {
  public:
@@ -45,6 +47,9 @@ class Rigidbody : public Component {
   BodyId id_{};
   PhysicsPlacement written_{};  // what the last step wrote to the object
   Vec3 velocity_{0};            // for the dump
+  template <class T>
+  friend class JoinedList;
+  std::size_t joined_ = 0;  // its place on the system's list, from 1; 0: not on it
 };
 
 }  // namespace vl

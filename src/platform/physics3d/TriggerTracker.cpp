@@ -77,30 +77,40 @@ bool overlap(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b
 
 void collectTriggerOverlaps(PhysicsWorld::Impl& w, std::vector<TriggerOverlap>& out) {
   // Only something that moves by itself (a body's collider, a capsule) can be
-  // in a trigger or carry one, so the search starts from those.
+  // in a trigger or carry one, so the search starts from those; one that did
+  // not move, among triggers (or, for a moving trigger, static solids) that
+  // did not change, is where it was last step.
   Candidates near;
   for (std::uint32_t i = 0; i < w.colliders.size(); ++i) {
     ColliderSlot& s = w.colliders[i];
     if (!s.alive || !s.inWorld || !mobile(s.object.get())) continue;
-    const btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
-    near.list.clear();
-    w.broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
-    for (btCollisionObject* o : near.list) {
-      if (o == s.object.get() || roleOf(o) == ObjectRole::Body) continue;
-      auto j = static_cast<std::uint32_t>(o->getUserIndex());
-      ColliderSlot& t = w.colliders[j];
-      if (s.isTrigger == t.isTrigger) continue;
-      // Both move: the pair is looked at from the side that is not the trigger.
-      if (s.isTrigger && mobile(o)) continue;
-      if (s.body.valid() && t.body.valid() && s.bodySlot == t.bodySlot) continue;
-      const ColliderSlot& trig = s.isTrigger ? s : t;
-      const ColliderSlot& other = s.isTrigger ? t : s;
-      if (!PhysicsWorld::Impl::layersMeet(trig, other.layer, other.mask)) continue;
-      if (!overlap(*w.world, s.object.get(), o)) continue;
-      std::uint32_t ti = s.isTrigger ? i : j, oi = s.isTrigger ? j : i;
-      out.push_back({w.idOf(ti), w.idOf(oi), trig.user, other.user});
+    const bool again = s.capsule || s.overlapsStale || (s.isTrigger ? w.solidsChanged : w.triggersChanged);
+    if (again) {
+      s.overlaps.clear();
+      s.overlapsStale = false;
+      const btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+      near.list.clear();
+      w.broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+      for (btCollisionObject* o : near.list) {
+        if (o == s.object.get() || roleOf(o) == ObjectRole::Body) continue;
+        auto j = static_cast<std::uint32_t>(o->getUserIndex());
+        ColliderSlot& t = w.colliders[j];
+        if (s.isTrigger == t.isTrigger) continue;
+        // Both move: the pair is looked at from the side that is not the trigger.
+        if (s.isTrigger && mobile(o)) continue;
+        if (s.body.valid() && t.body.valid() && s.bodySlot == t.bodySlot) continue;
+        const ColliderSlot& trig = s.isTrigger ? s : t;
+        const ColliderSlot& other = s.isTrigger ? t : s;
+        if (!PhysicsWorld::Impl::layersMeet(trig, other.layer, other.mask)) continue;
+        if (!overlap(*w.world, s.object.get(), o)) continue;
+        std::uint32_t ti = s.isTrigger ? i : j, oi = s.isTrigger ? j : i;
+        s.overlaps.push_back({w.idOf(ti), w.idOf(oi), trig.user, other.user});
+      }
     }
+    out.insert(out.end(), s.overlaps.begin(), s.overlaps.end());
   }
+  w.triggersChanged = false;
+  w.solidsChanged = false;
 }
 
 }  // namespace vl

@@ -140,6 +140,7 @@ void PhysicsWorld::Impl::syncBodyParts() {
       ColliderSlot& c = colliders[part];
       c.object->setWorldTransform(origin * c.localInBody);
       if (c.inWorld) world->updateSingleAabb(c.object.get());
+      touched(c);
     }
     b.partsDirty = false;
   }
@@ -194,6 +195,7 @@ void PhysicsWorld::removeBody(BodyId id) {
     ColliderSlot& c = w.colliders[part];
     bool wasIn = c.inWorld;
     w.removeObject(c);
+    w.touched(c);
     btTransform t = (origin * c.localInBody) *
                     btTransform(btQuaternion::getIdentity(), toBt(c.center * c.placement.scale)).inverse();
     c.placement.position = toVl(t.getOrigin());
@@ -205,6 +207,7 @@ void PhysicsWorld::removeBody(BodyId id) {
     c.object->setUserIndex2(static_cast<int>(ObjectRole::Collider));
     c.body = {};
     c.localInBody.setIdentity();
+    w.touched(c);
     if (wasIn) w.addObject(c);
   }
   std::uint32_t gen = b.generation;
@@ -321,6 +324,7 @@ void PhysicsWorld::setAngularDrag(BodyId id, float drag) {
 }
 float PhysicsWorld::mass(BodyId id) const { return impl_->body(id).mass; }
 bool PhysicsWorld::isSleeping(BodyId id) const { return impl_->body(id).rb->getActivationState() == ISLAND_SLEEPING; }
+bool PhysicsWorld::movedInLastStep(BodyId id) const { return impl_->body(id).stepped; }
 std::uint64_t PhysicsWorld::bodyUser(BodyId id) const { return impl_->body(id).user; }
 
 void PhysicsWorld::setGravity(Vec3 g) {

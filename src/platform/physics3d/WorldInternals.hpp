@@ -77,6 +77,12 @@ struct ColliderSlot {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
+  // A body's collider keeps the trigger overlaps it was last found in, and
+  // they are looked for again only after it or something it can meet changed.
+  std::vector<TriggerOverlap> overlaps;
+  bool overlapsStale = true;
+
+  bool mobile() const { return body.valid() || capsule; }
 };
 
 /// One body.
@@ -94,8 +100,10 @@ struct BodySlot {
   btTransform principal = btTransform::getIdentity();  // rigid body transform = origin × principal
   btVector3 inertia{1, 1, 1};
   std::unique_ptr<btRigidBody> rb;
-  bool partsDirty = false;  // parts' query objects lag behind the rigid body
-  bool pendingAdd = false;  // waits in Impl::pendingAdds to enter the world
+  bool partsDirty = false;   // parts' query objects lag behind the rigid body
+  bool pendingAdd = false;   // waits in Impl::pendingAdds to enter the world
+  bool awakeBefore = false;  // awake as the last step began
+  bool stepped = true;       // awake before or after the last step
 };
 
 /// Broadphase filter: which pairs Bullet computes contacts for.
@@ -125,6 +133,11 @@ struct PhysicsWorld::Impl {
   int triggerCount = 0;                    // live triggers, enabled or not
   TriggerTracker triggers;
   std::vector<TriggerOverlap> overlapScratch;
+  // Since the last trigger search: some trigger appeared, went, moved or
+  // changed (every moving solid must look again), or some static solid did
+  // (every moving trigger must).
+  bool triggersChanged = true;
+  bool solidsChanged = true;
 
   ColliderSlot& collider(ColliderId id);
   const ColliderSlot& collider(ColliderId id) const;
@@ -153,6 +166,15 @@ struct PhysicsWorld::Impl {
   void applyMassProps(BodySlot& b);
   /// Moves the query objects of every body the solver moved.
   void syncBodyParts();
+  /// A collider appeared, went, moved or changed: the trigger searches it can
+  /// be part of are to be done again.
+  void touched(ColliderSlot& c) {
+    c.overlapsStale = true;
+    if (c.isTrigger)
+      triggersChanged = true;
+    else if (!c.mobile())
+      solidsChanged = true;
+  }
   /// Wakes sleeping bodies whose bounds touch a collider that moves or goes away.
   void wakeAround(const btCollisionObject& o);
   /// Origin placement of a body now.

@@ -82,7 +82,7 @@ TEST(LocalizationTest, TheStoredLanguageIsUsedAndAnythingElseIsEnglish) {
   }
 }
 
-TEST(LocalizationTest, AMissingOrBrokenTableLeavesItsLanguageOutWithOneErrorLine) {
+TEST(LocalizationTest, AMissingOrBrokenTableOrListLeavesEnglishWithOneErrorLine) {
   struct Case {
     const char* what;
     std::function<void(const TempAssets&)> breakIt;
@@ -96,6 +96,12 @@ TEST(LocalizationTest, AMissingOrBrokenTableLeavesItsLanguageOutWithOneErrorLine
        "localization: assets/localization/de.json:1:"},
       {"not strings", [](const TempAssets& d) { d.write("localization/de.json", R"({"menu.play": 3})"); },
        "localization: assets/localization/de.json: [\"menu.play\"]: expected a string, got 3"},
+      // Without the list, English alone from its table.
+      {"list missing", [](const TempAssets& d) { std::filesystem::remove(d.root() / "localization/languages.json"); },
+       "localization: asset file \"localization/languages.json\" does not exist (the languages and their tables "
+       "are listed in localization/languages.json); English alone is used"},
+      {"list not JSON", [](const TempAssets& d) { d.write("localization/languages.json", R"({"fallback": "en",)"); },
+       "localization: assets/localization/languages.json:1:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -293,3 +293,63 @@ TEST_F(World, ShapesAndCapsulesGivenNoSizeByCodeStayOffAndSayWhy) {
 
 }  // namespace
 }  // namespace vl
+
+namespace vl {
+namespace {
+
+// Colliders and bodies are synced only when their object (or a parent)
+// moved; these are the moves that must still reach the world.
+TEST_F(World, MovesThroughParentsReachStaticCollidersAndSleepingBodies) {
+  auto& physics = scene.system<PhysicsSystem>();
+  auto rayDown = [&](float x) {
+    auto hit = physics.raycast({x, 10, 0}, {0, -1, 0});
+    return hit ? hit->collider->object().name() : std::string("nothing");
+  };
+  Object* level = scene.createObject("Level");
+  Object* room = scene.createObject("Room", level);
+  Object* shelf = box("Shelf", {0, 1, 0}, {2, 0.2f, 2});
+  shelf->setParent(room);
+  box("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  Object* crate = scene.createObject("Crate");
+  crate->setPosition({0, 1.6f, 0});
+  crate->addComponent<BoxCollider>();
+  crate->addComponent<Rigidbody>();
+  steps(200);
+  const PhysicsWorld& world = physics.world();
+  const BodyId body = crate->getComponent<Rigidbody>()->id();
+  ASSERT_TRUE(world.isSleeping(body)) << "the crate rests on the shelf";
+  const Vec3 resting = crate->position();
+
+  // Asleep through many steps, it stays exactly where it rests.
+  steps(20);
+  EXPECT_EQ(crate->position(), resting);
+  EXPECT_EQ(rayDown(0), "Crate");
+
+  // The grandparent moves the shelf away: rays find it there, and the crate
+  // wakes and falls to the floor.
+  level->setPosition({10, 0, 0});
+  steps(1);
+  EXPECT_EQ(rayDown(10), "Shelf");
+  steps(100);
+  EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(crate->position().x, 0, 0.05f);
+
+  // The shelf re-parented under a moved object follows it.
+  Object* cart = scene.createObject("Cart");
+  cart->setPosition({-10, 0, 0});
+  shelf->setParent(cart, false);
+  steps(1);
+  EXPECT_EQ(rayDown(-10), "Shelf");
+  EXPECT_EQ(rayDown(10), "Floor");
+
+  // A sleeping crate put somewhere by code goes there and stays.
+  steps(200);
+  ASSERT_TRUE(world.isSleeping(body));
+  crate->setPosition({5, 0.5f, 5});
+  steps(5);
+  EXPECT_NEAR(crate->position().x, 5, 1e-3f);
+  EXPECT_NEAR(crate->position().z, 5, 1e-3f);
+}
+
+}  // namespace
+}  // namespace vl

@@ -186,5 +186,69 @@ TEST(TriggerTest, MasksAndOwnBodyKeepPairsOut) {
   EXPECT_EQ(r.count(4, 3, TriggerPhase::Enter), 1);
 }
 
+// A resting body is not searched for triggers again while it sleeps; what
+// changes around it must still reach its reports without waking it.
+TEST(TriggerTest, SleepingBodiesSeeVolumesAndSolidsThatChangeAroundThem) {
+  PhysicsWorld w;
+  addFloor(w);
+  ColliderId zone = addTrigger(w, {0, 1, 0}, {2, 2, 2}, 1);
+  Crate inZone = addCrate(w, {0, 0.5f, 0}, 2);
+  Crate outside = addCrate(w, {6, 0.5f, 0}, 3);
+  Crate carrier = addCrate(w, {-6, 0.5f, 0}, 4);
+  ColliderDef sensor;  // a volume the carrier carries about it
+  sensor.halfExtents = Vec3(2);
+  sensor.isTrigger = true;
+  sensor.body = carrier.body;
+  sensor.placement.position = {-6, 0.5f, 0};
+  sensor.user = 5;
+  w.addCollider(sensor);
+  Recorder r;
+  auto asleep = [&] { return w.isSleeping(inZone.body) && w.isSleeping(outside.body) && w.isSleeping(carrier.body); };
+  auto stepUntilAsleep = [&] {
+    for (int i = 0; i < 300 && !asleep(); ++i) {
+      w.step(kDt);
+      r.take(w);
+    }
+    ASSERT_TRUE(asleep());
+  };
+  auto stepAsleep = [&](const char* what) {
+    w.step(kDt);
+    r.take(w);
+    EXPECT_TRUE(asleep()) << what;
+  };
+  stepUntilAsleep();
+  const int stays = r.count(1, 2, TriggerPhase::Stay);
+  stepAsleep("resting");
+  EXPECT_EQ(r.count(1, 2, TriggerPhase::Stay), stays + 1) << "a sleeping body inside stays inside";
+
+  // Disabling the volume wakes what is in it; enabled again, it finds the crate asleep.
+  w.setColliderEnabled(zone, false);
+  w.step(kDt);
+  r.take(w);
+  EXPECT_EQ(r.count(1, 2, TriggerPhase::Exit), 1);
+  stepUntilAsleep();
+  w.setColliderEnabled(zone, true);
+  stepAsleep("volume enabled");
+  EXPECT_EQ(r.count(1, 2, TriggerPhase::Enter), 2);
+
+  // A new volume over a sleeping crate; a solid in it made into a volume.
+  addTrigger(w, {6, 1, 0}, {1, 1, 1}, 6);
+  ColliderId post = addBox(w, {6, 0.5f, 0.6f}, {0.3f, 0.3f, 0.3f}, identityQuat(), 7);
+  stepAsleep("volume added");
+  EXPECT_EQ(r.count(6, 3, TriggerPhase::Enter), 1);
+  EXPECT_EQ(r.count(7, 3, TriggerPhase::Enter), 0);
+  w.setColliderTrigger(post, true);
+  stepAsleep("solid made a volume");
+  EXPECT_EQ(r.count(7, 3, TriggerPhase::Enter), 1);
+
+  // A solid appearing in, and going from, the carrier's own volume.
+  ColliderId rock = addBox(w, {-4.5f, 0.3f, 0}, {0.2f, 0.2f, 0.2f}, identityQuat(), 8);
+  stepAsleep("solid added");
+  EXPECT_EQ(r.count(5, 8, TriggerPhase::Enter), 1);
+  w.removeCollider(rock);
+  stepAsleep("solid removed");
+  EXPECT_EQ(r.count(5, 8, TriggerPhase::Exit), 1);
+}
+
 }  // namespace
 }  // namespace vl
