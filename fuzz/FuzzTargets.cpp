@@ -31,6 +31,7 @@
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/scenes/SceneFile.hpp"
 #include "platform/scenes/Template.hpp"
+#include "replays/ReplayFile.hpp"
 
 namespace vl::fuzz {
 
@@ -350,6 +351,19 @@ bool inputScriptTarget(std::string_view bytes) {
   return true;
 }
 
+// A replay file is read; one that reads is written again and must read back
+// the same, so the writer and the reader agree on every value they let pass.
+bool replayTarget(std::string_view bytes) {
+  ReplayRead read = decodeReplay(bytes, "fuzz.replay");
+  if (!read) {
+    if (read.error.rfind("fuzz.replay: ", 0) != 0) std::abort();
+    return false;
+  }
+  ReplayRead again = decodeReplay(encodeReplay(*read.replay), "again.replay");
+  if (!again || !(*again.replay == *read.replay)) std::abort();
+  return true;
+}
+
 bool clipTarget(std::string_view bytes) {
   World& w = World::get();
   const std::string clip = w.fresh("animations/fuzz", ".anim.json");
@@ -439,6 +453,7 @@ bool prefsTarget(std::string_view bytes) {
 std::vector<Seed> sceneSeeds() { return assetSeeds("scenes", ".json", "scenes.json"); }
 std::vector<Seed> templateSeeds() { return assetSeeds("templates", ".json"); }
 std::vector<Seed> inputSeeds() { return assetSeeds("input", ".input"); }
+std::vector<Seed> replaySeeds() { return assetSeeds("input", ".replay"); }
 std::vector<Seed> clipSeeds() { return assetSeeds("animations", ".anim.json"); }
 std::vector<Seed> controllerSeeds() { return assetSeeds("animations", ".animator.json"); }
 std::vector<Seed> mixerSeeds() { return assetSeeds("audio", ".json"); }
@@ -503,6 +518,7 @@ const std::vector<Target>& targets() {
       {"scene", "a scene file, parsed, built and run for three frames", sceneTarget, sceneSeeds},
       {"template", "a template file, loaded and placed twice", templateTarget, templateSeeds},
       {"input_script", "an input script, parsed and played into the input layer", inputScriptTarget, inputSeeds},
+      {"replay", "a replay file, read, written again and read back", replayTarget, replaySeeds},
       {"animation_clip", "an animation clip, played on the player rig and a swinging object", clipTarget, clipSeeds},
       {"animator", "a state machine, played with its parameters changing", controllerTarget, controllerSeeds},
       {"mixer", "an audio mixer, its parameters set and sources routed through it", mixerTarget, mixerSeeds},
@@ -524,6 +540,10 @@ std::string dictionary(const Target& target) {
     for (const char* w : {"SQLite format 3", "CREATE TABLE", "prefs", "log_restarts", "key", "type", "value",
                           "WITHOUT ROWID", "PRIMARY KEY", "season1_", "\x01", "\x02", "\x03"})
       words.insert(w);
+  } else if (name == "replay") {
+    for (const char* w : {"VLREPLAY", "\x01\x00", "\x02\x00", "\xff\xff", "\x00\x00\x00\x00", "\xff\xff\xff\xff",
+                          "\x78\xda", "\x80\x80\x80\x80\x80", "time", "die", "collect", "lvl001test1"})
+      words.insert(w);
   } else if (name == "input_script") {
     for (const char* w :
          {"hold", "press", "key", "joystick",     "look",       "report",   "call", "button", "axis",   "at",  "frames",
@@ -540,7 +560,7 @@ std::string dictionary(const Target& target) {
       if (!j.is_discarded()) jsonWords(j, words);
     }
   }
-  if (name != "prefs" && name != "mixer") {
+  if (name != "prefs" && name != "mixer" && name != "replay") {
     registerAllComponents();
     for (const TypeInfo* type : TypeRegistry::instance().all()) {
       words.insert("\"" + type->name + "\"");

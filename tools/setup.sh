@@ -12,7 +12,7 @@ packages=(
   libopenal-dev libsndfile1-dev
   nlohmann-json3-dev libglm-dev libstb-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core sox clang-format
+  fonts-dejavu-core sox clang-format zlib1g-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev llvm); fi
 

@@ -15,6 +15,7 @@
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/UiTouchLookPad.hpp"
 #include "platform/ui/VariableJoystick.hpp"
+#include "replays/RunSession.hpp"
 
 namespace vl {
 
@@ -178,7 +179,10 @@ void LoopSceneLink::pressPause() {
   if (target) target->call("onPauseButtonClick", Value());
 }
 
-FrameLoop::FrameLoop(const Options& options, Engine& engine) : options_(options), engine_(engine), run_(++runsMade) {}
+FrameLoop::FrameLoop(const Options& options, Engine& engine, RunSession* session)
+    : options_(options), engine_(engine), run_(++runsMade), session_(session) {}
+
+bool FrameLoop::scripted() const { return player_ != nullptr || (session_ && session_->replaying()); }
 
 FrameLoop::~FrameLoop() = default;
 
@@ -224,7 +228,8 @@ int FrameLoop::run(FrontEnd& front) {
   for (std::uint64_t n = 0; limit == 0 || n < limit; ++n) {
     if (engine_.app().quitRequested()) break;
     const Clock::time_point start = Clock::now();
-    const double dt = front.frameTime(n);
+    double dt = front.frameTime(n);
+    if (session_) dt = session_->frameTime(dt);
     // Script frames are the engine's frame numbers: a run's first frame is frame 0.
     const std::uint64_t frame = engine_.time().frameCount();
     input.beginFrame(frame, float(dt));
@@ -241,7 +246,9 @@ int FrameLoop::run(FrontEnd& front) {
       front.beforeInterface(*scene, link);
       link.ui->update();
     }
+    if (session_) session_->beforeFrame();
     engine_.frame(dt);
+    if (session_) session_->afterFrame();
     front.present(scene != nullptr, limit != 0 && n + 1 == limit);
 
     if (options_.timings) {
@@ -251,6 +258,7 @@ int FrameLoop::run(FrontEnd& front) {
     }
   }
 
+  if (session_) session_->endRun();
   int exitCode = front.finish();
   if (options_.timings) std::fputs(timingReport(std::move(records), front).c_str(), stdout);
   if (!options_.dump.empty()) {
@@ -263,9 +271,9 @@ int FrameLoop::run(FrontEnd& front) {
   return scriptErrors ? 1 : exitCode;
 }
 
-int runHeadless(const Options& options, Engine& engine) {
+int runHeadless(const Options& options, Engine& engine, RunSession* session) {
   if (options.touch) engine.input().setTouchScreen(true);
-  FrameLoop loop(options, engine);
+  FrameLoop loop(options, engine, session);
   if (!loop.readScript()) return 2;
   HeadlessFront front(options);
   return loop.run(front);

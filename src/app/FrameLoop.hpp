@@ -31,6 +31,7 @@ namespace vl {
 
 class Engine;
 class InputScriptPlayer;
+class RunSession;
 class UiSystem;
 class UiTouchLookPad;
 class VariableJoystick;
@@ -114,7 +115,8 @@ class FrontEnd {
 /// One run's frames of the engine's scenes through a front end.
 class FrameLoop {
  public:
-  FrameLoop(const Options& options, Engine& engine);
+  /// session: records the levels played, or plays a replay (none: neither).
+  FrameLoop(const Options& options, Engine& engine, RunSession* session = nullptr);
   ~FrameLoop();
   FrameLoop(const FrameLoop&) = delete;
   FrameLoop& operator=(const FrameLoop&) = delete;
@@ -122,8 +124,8 @@ class FrameLoop {
   /// Reads the input script of --input, if one is given; false (and the
   /// message on stderr) when it cannot be read.
   bool readScript();
-  /// An input script plays.
-  bool scripted() const { return player_ != nullptr; }
+  /// An input script or a replay plays: the window's input is left out.
+  bool scripted() const;
 
   /// Runs frames until --frames have run (or the front end's default), the
   /// front end ends the run or the game quits; then prints the timings and
@@ -137,12 +139,13 @@ class FrameLoop {
   const Options& options_;
   Engine& engine_;
   const std::uint64_t run_;
+  RunSession* session_;
   std::unique_ptr<InputScriptPlayer> player_;
   std::string scriptName_;
 };
 
 /// The headless run: no window or sound device, every frame --dt long,
 /// 1 frame unless --frames says otherwise. Returns the exit code.
-int runHeadless(const Options& options, Engine& engine);
+int runHeadless(const Options& options, Engine& engine, RunSession* session = nullptr);
 
 }  // namespace vl

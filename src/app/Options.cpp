@@ -44,6 +44,8 @@ Options:
                          scripts and screenshots (default 0.0166667, 1/60 s)
   --seed N               seed of the random numbers (default 1)
   --input FILE           play an input script (see docs/input-script.md)
+  --replay FILE          play a recorded run (see docs/replays.md); headless
+                         it runs the run's frames and checks its result
   --dump FILE            write the final state as JSON
   --screenshot FILE      write a PNG of the last frame (needs a display or
                          SDL_VIDEODRIVER=offscreen)
@@ -145,6 +147,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.height = int(h);
     } else if (a == "--input") {
       if (!path(o.input, "an input script file")) return std::nullopt;
+    } else if (a == "--replay") {
+      if (!path(o.replay, "a replay file")) return std::nullopt;
     } else if (a == "--dump") {
       if (!path(o.dump, "a file to write the dump to")) return std::nullopt;
     } else if (a == "--screenshot") {
@@ -157,6 +161,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = "unknown argument \"" + a + "\" (try --help)";
       return std::nullopt;
     }
+  }
+  if (!o.replay.empty() && !o.input.empty()) {
+    error = "--replay plays a recorded run's own input; leave out --input";
+    return std::nullopt;
   }
   return o;
 }

@@ -24,6 +24,7 @@ struct Options {
   double dt = 1.0 / 60.0;               ///< headless frame time, seconds
   std::uint64_t seed = 1;
   std::filesystem::path input;       ///< input script
+  std::filesystem::path replay;      ///< recorded run to play back
   std::filesystem::path dataDir;     ///< preferences and logs
   std::filesystem::path dump;        ///< final state as JSON
   std::filesystem::path screenshot;  ///< PNG after the last frame

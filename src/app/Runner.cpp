@@ -1,7 +1,9 @@
 #include "Runner.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "FrameLoop.hpp"
 #include "LevelChecks.hpp"
@@ -22,6 +24,7 @@
 #include "platform/packages/PackageComponents.hpp"
 #include "platform/physics2d/Physics2DComponents.hpp"
 #include "platform/physics3d/Physics3DComponents.hpp"
+#include "platform/prefs/DataDir.hpp"
 #include "platform/render/RenderAssets.hpp"
 #include "platform/render/RenderComponents.hpp"
 #include "platform/scenes/SceneFile.hpp"
@@ -29,6 +32,8 @@
 #include "platform/ui/UiComponents.hpp"
 #include "player/PlayerComponents.hpp"
 #include "prototype2d/Prototype2DComponents.hpp"
+#include "replays/ReplayComponents.hpp"
+#include "replays/RunSession.hpp"
 #include "settings/SettingsComponents.hpp"
 
 namespace vl {
@@ -45,6 +50,31 @@ fs::path findAssets(const Options& o, const char* argv0) {
   for (fs::path p : {exe.parent_path() / "assets", exe.parent_path() / "../share/vaultline/assets"})
     if (fs::is_directory(p / "scenes")) return p;
   return VL_DEFAULT_ASSETS;
+}
+
+std::string describe(const ReplayResult& r) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s after %.2f s, %d death%s, %d pickup%s", r.finished ? "finished" : "not finished",
+                r.time, r.deaths, r.deaths == 1 ? "" : "s", r.pickups, r.pickups == 1 ? "" : "s");
+  return text;
+}
+
+// After a replay: whether it came out as it was recorded; the exit code.
+int checkReplay(const Options& options, const ReplayResult& recorded, const RunSession& session) {
+  const std::string file = options.replay.string();
+  const std::optional<RunOutcome>& outcome = session.outcome();
+  if (!outcome) {
+    std::fprintf(stderr, "vaultline: %s: the replay's level never started\n", file.c_str());
+    return 1;
+  }
+  if (outcome->result != recorded) {
+    std::fprintf(stderr, "vaultline: %s: the replay came out %s; it was recorded %s\n", file.c_str(),
+                 describe(outcome->result).c_str(), describe(recorded).c_str());
+    return 1;
+  }
+  std::printf("%s: %s \"%s\", %s, as recorded\n", file.c_str(), outcome->level.c_str(), outcome->mode.c_str(),
+              describe(outcome->result).c_str());
+  return 0;
 }
 
 }  // namespace
@@ -67,6 +97,7 @@ void registerAllComponents() {
     registerMenuComponents();
     registerSettingsComponents();
     registerPrototype2DComponents();
+    registerReplayComponents();
     registerPeerWorldComponents();
     registerPhysicsDemoComponents();
     return true;
@@ -91,13 +122,36 @@ int run(const Options& options, const char* argv0) {
     return 2;
   }
 
+  // A replay is read whole before anything starts: a bad file changes nothing.
+  std::optional<Replay> replay;
+  if (!options.replay.empty()) {
+    ReplayRead read = readReplayFile(options.replay);
+    if (!read) {
+      std::fprintf(stderr, "vaultline: %s\n", read.error.c_str());
+      return 2;
+    }
+    replay = std::move(read.replay);
+    if (!options.scene.empty() && options.scene != replay->level) {
+      std::fprintf(stderr, "vaultline: %s: the run is of level \"%s\", not of --scene \"%s\"\n", options.replay.c_str(),
+                   replay->level.c_str(), options.scene.c_str());
+      return 2;
+    }
+  }
+
   EngineDef def;
   def.assetRoot = assets;
   def.dataDir = options.dataDir;
   def.headless = options.headless || options.listScenes || options.validate;
-  def.seed = options.seed;
+  def.seed = replay ? replay->sceneSeed : options.seed;
   def.registerAssets = registerAllAssets;
+  // A replay plays with the settings its run began with and stores nothing.
+  def.memoryPrefs = replay.has_value();
   Engine engine(def);
+  RunSession session(
+      engine,
+      {.folder = replay ? fs::path() : (options.dataDir.empty() ? defaultDataDir() : options.dataDir) / "replays",
+       .gameVersion = VL_VERSION,
+       .committed = assets / "input"});
 
   if (options.listScenes) {
     auto names = engine.scenes().names();
@@ -124,6 +178,23 @@ int run(const Options& options, const char* argv0) {
   }
 
   std::string sceneName = options.scene;
+  Options runOptions = options;
+  ReplayResult recorded;
+  if (replay) {
+    if (engine.scenes().indexOf(replay->level) < 0) {
+      std::fprintf(stderr, "vaultline: %s: the run is of level \"%s\", which is not in the scene list\n",
+                   options.replay.c_str(), replay->level.c_str());
+      return 2;
+    }
+    if (replay->gameVersion != VL_VERSION)
+      std::fprintf(stderr, "vaultline: %s: recorded by version %s of the game, this is %s; it may play differently\n",
+                   options.replay.c_str(), replay->gameVersion.c_str(), VL_VERSION);
+    sceneName = replay->level;
+    recorded = replay->result;
+    if (!runOptions.frames && options.headless && options.screenshot.empty())
+      runOptions.frames = std::max<std::uint64_t>(1, replay->frames.size());
+    session.playReplay(std::move(*replay));
+  }
   if (sceneName.empty()) {
     auto names = engine.scenes().names();
     if (names.empty()) {
@@ -139,8 +210,10 @@ int run(const Options& options, const char* argv0) {
 
   // The game window, and screenshots, which need GL to draw (WindowRunner.cpp);
   // both front ends run the same frame loop (FrameLoop.hpp).
-  if (!options.headless || !options.screenshot.empty()) return runWindow(options, engine);
-  return runHeadless(options, engine);
+  const bool window = !options.headless || !options.screenshot.empty();
+  const int exitCode = window ? runWindow(runOptions, engine, &session) : runHeadless(runOptions, engine, &session);
+  if (!session.replaying() || exitCode != 0 || window) return exitCode;
+  return checkReplay(options, recorded, session);
 }
 
 }  // namespace vl

@@ -1,6 +1,7 @@
 #include "WindowRunner.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -141,7 +142,8 @@ class WindowFront : public FrontEnd {
 
   double frameTime(std::uint64_t n) override {
     const Clock::time_point now = Clock::now();
-    const double real = std::chrono::duration<double>(now - last_).count();
+    // Whole microseconds, so that a recorded run keeps each frame time in a few bytes.
+    const double real = std::round(std::chrono::duration<double>(now - last_).count() * 1e6) / 1e6;
     last_ = now;
     // Screenshots and scripts step at the fixed frame time, so they come out
     // as in a headless run, every run.
@@ -256,8 +258,8 @@ class WindowFront : public FrontEnd {
 
 }  // namespace
 
-int runWindow(const Options& options, Engine& engine) {
-  FrameLoop loop(options, engine);
+int runWindow(const Options& options, Engine& engine, RunSession* session) {
+  FrameLoop loop(options, engine, session);
   if (!loop.readScript()) return 2;
   const bool screenshot = !options.screenshot.empty();
   // A run without a display still draws, offscreen, unless a driver was chosen.

@@ -4,18 +4,20 @@
 // With --input the script plays as it does headless: every frame --dt long,
 // the script the only input. With --screenshot it runs a fixed number of
 // frames at the fixed frame time and writes the last one as a PNG
-// (SDL_VIDEODRIVER=offscreen needs no display).
+// (SDL_VIDEODRIVER=offscreen needs no display). A replay plays its own
+// frame times and input, whatever the display's rate.
 
 #include "Options.hpp"
 
 namespace vl {
 
 class Engine;
+class RunSession;
 
 /// Runs the engine's current scene in a window until the window is closed,
 /// the game asks to quit or --frames have run; returns the exit code (2 for
 /// an unreadable input script; 1 when no window or renderer could be made,
 /// a script call failed, or the screenshot or dump was not written).
-int runWindow(const Options& options, Engine& engine);
+int runWindow(const Options& options, Engine& engine, RunSession* session = nullptr);
 
 }  // namespace vl

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/engine/SceneManager.hpp"
 #include "platform/prefs/PrefStore.hpp"
 
 namespace vl {
@@ -124,7 +125,9 @@ void PauseController::SetRequest_LevelsWindow(const std::string& RequestLevelWin
   storeString(engine().prefs(), prefkey::RequestLevelWindow, RequestLevelWindow);
 }
 
-void PauseController::RestartLevel() { SceneTransition::SwitchToScene(scene().name(), *this); }
+// A restart is instant (R, the gamepad's Back and this button): the level
+// loads anew between two frames, without the transition's loading screen.
+void PauseController::RestartLevel() { engine().scenes().loadScene(scene().name()); }
 
 void PauseController::QuitToMenu() {
   SceneTransition::SwitchToScene(SceneTransition::menuScene(engine().scenes()), *this);

@@ -16,6 +16,9 @@ class CheckpointTrigger : public Component {
   /// The in-level notices; scene, required.
   Ref<NoticeController> myNoticeController;
 
+  /// The player has taken this checkpoint in this scene.
+  bool reached() const { return isOnce; }
+
   void start() override;
   void onTriggerEnter(Component& other) override;
 

@@ -83,7 +83,7 @@ void PlayerHealth::Die() {
   // and count a life twice.
   // A rig that lacks a part (told when it started) does not die at all
   // rather than half way, frozen for good.
-  if (isPlayerDie || incomplete_ || faulted()) return;
+  if (isPlayerDie || invincible || incomplete_ || faulted()) return;
   Pure_FPP_Controller& controller = *FPPcontroller;
   CameraShake& shake = *ShakeCam;
   isLiveActive = false;
@@ -159,6 +159,7 @@ void PlayerHealth::reflect(TypeBuilder<PlayerHealth>& t) {
       .required()
       .field("myNoticeController", &PlayerHealth::myNoticeController)
       .field("isLiveActive", &PlayerHealth::isLiveActive)
+      .state("invincible", &PlayerHealth::invincible)
       .state("freeLive", &PlayerHealth::freeLive)
       .op("Die", &PlayerHealth::Die)
       .op("GetRestartButton", &PlayerHealth::GetRestartButton)

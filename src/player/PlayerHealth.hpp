@@ -73,6 +73,8 @@ class PlayerHealth : public Component {
   Ref<NoticeController> myNoticeController;
   /// False from Die(), true from the respawn on; false until the first respawn of the scene.
   bool isLiveActive = false;
+  /// The invincibility assist: while true, Die() does nothing. Default false.
+  bool invincible = false;
 
   /// Raised at a respawn when the free lives have run out ("freeLiveAdvertising" ≤ 0).
   static DeadEventList PlayerDead;

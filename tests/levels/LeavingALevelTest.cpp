@@ -1,8 +1,9 @@
-// Leaving a level: the pause menu of every level that places it (Restart and
-// Quit to menu, from the paused level: the closing animation runs in real
-// time) and the level-complete screen (Restart and Menu) go through the scene
+// Leaving a level: the pause menu of every level that places it (Quit to
+// menu, from the paused level: the closing animation runs in real time) and
+// the level-complete screen (Restart and Menu) go through the scene
 // transition with an interface click, and the next scene starts with time and
-// sound running.
+// sound running. The pause menu's Restart is instant, as R is: the level is
+// loaded anew between two frames.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,15 @@ TEST(LeavingALevel, RestartAndMenuGoThroughTheTransitionFromThePauseMenuAndTheLe
     button->getComponent<Button>()->Click();
     const char* sounds = c.finished ? "/LevelFlow/UiSounds" : "/PauseMenu/UiSounds";
     EXPECT_TRUE(w.scene->findPath(sounds)->getComponent<AudioSource>()->isPlaying()) << "the click";
+    if (!c.finished && c.button == pause + "RestartButton") {
+      w.frames(2);  // the paused frame ends with the new level in place; then its first frame
+      EXPECT_EQ(w.scene->name(), c.level);
+      EXPECT_EQ(w.scene->framesRun(), 1u) << "the next frame is the level's first";
+      EXPECT_EQ(w.time().timeScale(), 1.f);
+      EXPECT_FALSE(AudioListener::paused);
+      EXPECT_LT(glm::distance(w.scene->findWithTag("Player")->position(), start), 0.1f) << "back at the start";
+      continue;
+    }
     button->getComponent<Button>()->Click();  // a double click starts nothing more
 
     SceneTransition* transition = SceneTransition::instance.get();

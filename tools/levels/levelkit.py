@@ -177,12 +177,16 @@ class Level:
                              "LavaMoveUp": {"endLvlTrigger": FINISH, "speedMove": r(float(speed))}},
                          "children": children})
 
-    def chaser(self, name, x, floor, z, nav, speed=3.0, color=(0.4, 0.8, 0.3), size=1.0):
-        """A chaser that runs after the player on the navigation box `nav` ((x0, x1, z0, z1) at `floor`)
-        and kills on touch."""
-        x0, x1, z0, z1 = nav
-        self.add({"name": name + "Ground", "position": vec((x0 + x1) / 2, floor - 0.5, (z0 + z1) / 2),
-                  "components": {"NavMeshSurfaceBox": {"size": vec(x1 - x0, 1, z1 - z0)}}})
+    def nav(self, name, x0, x1, z0, z1, floor):
+        """Ground the chasers may run on: x0..x1, z0..z1 at `floor` (one box for every chaser on it)."""
+        return self.add({"name": name, "position": vec((x0 + x1) / 2, floor - 0.5, (z0 + z1) / 2),
+                         "components": {"NavMeshSurfaceBox": {"size": vec(x1 - x0, 1, z1 - z0)}}})
+
+    def chaser(self, name, x, floor, z, nav=None, speed=3.0, color=(0.4, 0.8, 0.3), size=1.0):
+        """A chaser that runs after the player and kills on touch, on the navigation box `nav`
+        ((x0, x1, z0, z1) at `floor`) or on ground that `nav()` gave already."""
+        if nav:
+            self.nav(name + "Ground", *nav, floor)
         model = name.lower() + "Model"
         return self.add({"name": name, "position": vec(x, floor, z), "components": {
             "NavMeshAgent": {"speed": r(float(speed)), "angularSpeed": 240},

@@ -24,6 +24,14 @@ void Time::beginFrame(double realSeconds) {
   ++frame_;
 }
 
+void Time::restoreClock(const ClockState& c) {
+  time_ = c.time;
+  unscaledTime_ = c.unscaledTime;
+  accumulator_ = c.accumulator;
+  setTimeScale(c.timeScale);
+  setFixedDeltaTime(c.fixedDeltaTime);
+}
+
 float Time::stepFraction() const {
   if (fixedDeltaTime_ <= 0.f) return 1.f;
   return float(std::clamp(accumulator_ / double(fixedDeltaTime_), 0.0, 1.0));

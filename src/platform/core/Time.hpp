@@ -6,6 +6,14 @@
 
 namespace vl {
 
+/// Everything of the clocks that decides what the next frames do: a recorded
+/// run keeps it from the moment its level started and a replay starts from it.
+struct ClockState {
+  double time = 0, unscaledTime = 0, accumulator = 0;
+  float timeScale = 1.f, fixedDeltaTime = 0.02f;
+  friend bool operator==(const ClockState&, const ClockState&) = default;
+};
+
 /// The clocks of a run. The engine advances them; components read and write
 /// the time scale and the fixed step length.
 class Time {
@@ -45,6 +53,11 @@ class Time {
   /// change made inside a step applies to the next one.
   bool takeFixedStep();
   void setInFixedStep(bool on) { inFixedStep_ = on; }
+
+  /// The clocks now, and the clocks set back to such a moment (between
+  /// frames; the frame count goes on).
+  ClockState clockState() const { return {time_, unscaledTime_, accumulator_, timeScale_, fixedDeltaTime_}; }
+  void restoreClock(const ClockState& c);
 
  private:
   double delta_ = 0, unscaledDelta_ = 0;

@@ -47,6 +47,12 @@ std::string PrefStore::getString(std::string_view key) const {
 
 bool PrefStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
+std::optional<PrefType> PrefStore::keyType(std::string_view key) const {
+  const PrefValue* v = find(key);
+  if (!v) return std::nullopt;
+  return PrefType(v->index());
+}
+
 void PrefStore::put(std::string_view key, PrefValue value) {
   auto it = values_.find(key);
   if (it == values_.end()) it = values_.emplace(std::string(key), PrefValue()).first;

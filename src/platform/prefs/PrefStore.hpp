@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -84,6 +85,8 @@ class PrefStore {
   std::string getString(std::string_view key) const;
   /// True when the key holds a value of any type.
   bool hasKey(std::string_view key) const;
+  /// The type of the key's value; nothing when the key is absent.
+  std::optional<PrefType> keyType(std::string_view key) const;
 
   /// Store the value in memory, replacing whatever the key held.
   void setInt(std::string_view key, std::int32_t value);

@@ -1,0 +1,19 @@
+#include "replays/ReplayComponents.hpp"
+
+#include "platform/core/Registry.hpp"
+#include "replays/LevelRecordsText.hpp"
+#include "replays/RunSettings.hpp"
+
+namespace vl {
+
+void registerReplayComponents() {
+  static const bool once = [] {
+    TypeRegistry& r = TypeRegistry::instance();
+    r.add<LevelRecordsText>("LevelRecordsText");
+    r.add<RunSettings>("RunSettings");
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace vl
