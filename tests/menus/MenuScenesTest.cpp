@@ -429,12 +429,13 @@ TEST(MenuScenesTest, QuittingALevelToTheMenuReopensItsLevelWindow) {
 // normal levels' or the challenge levels', from its pause menu's Quit to menu
 // and from its level-complete screen's Menu button.
 TEST(MenuScenesTest, EverySeasonLevelLeavesForItsOwnLevelWindow) {
-  const std::string quit = "/PauseMenu/PauseCanvas/QuitToMenuButton", menu = "/LevelFlow/LevelComplete_Canvas/MenuButton";
+  const std::string quit = "/PauseMenu/PauseCanvas/QuitToMenuButton",
+                    menu = "/LevelFlow/LevelComplete_Canvas/MenuButton";
+  GameWorld list;
   int levels = 0;
   for (const SeasonLevel& level : prefkey::season1Levels) {
     const std::string name(level.name);
-    GameWorld probe;
-    if (probe.engine.scenes().indexOf(name) < 0) continue;
+    if (list.engine.scenes().indexOf(name) < 0) continue;  // not built yet
     ++levels;
     for (const std::string& button : {quit, menu}) {
       SCOPED_TRACE(name + " " + button);
