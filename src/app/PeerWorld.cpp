@@ -68,13 +68,17 @@ void PeerWorld::reflect(TypeBuilder<PeerWorld>& t) {
   t.field("spinners", &PeerWorld::spinners)
       .field("boxes", &PeerWorld::boxes)
       .field("volumes", &PeerWorld::volumes)
-      .field("sleeping", &PeerWorld::sleeping);
+      .field("sleeping", &PeerWorld::sleeping)
+      .field("jitter", &PeerWorld::jitter)
+      .range(Range::atLeast(0))
+      .field("boxGravity", &PeerWorld::boxGravity)
+      .field("seed", &PeerWorld::seed);
 }
 
 void PeerWorld::awake() {
   Scene& s = scene();
   PhysicsSystem::allowSleeping = sleeping;
-  PhysicsSystem::defaultGravity = {0, -kGravity, 0};
+  PhysicsSystem::defaultGravity = {0, -boxGravity, 0};
   s.system<PhysicsSystem>();
   PhysicsSystem::allowSleeping = true;
   PhysicsSystem::defaultGravity = {0, -9.81f, 0};
@@ -93,11 +97,19 @@ void PeerWorld::awake() {
 
   const int m = std::max(boxes, 0);
   const int columns = int(std::ceil(std::sqrt(float(m) / 5.f)));
+  Random tumble{std::uint64_t(seed)};
   for (int i = 0; i < m; ++i) {
     int layer = i / (columns * columns), cell = i % (columns * columns);
     float x = (float(cell % columns) - float(columns - 1) / 2) * 1.6f;
     float z = (float(cell / columns) - float(columns - 1) / 2) * 1.6f;
-    Object* o = box(s, "Crate", {x, 3.f + 2.f * float(layer), z}, {1, 1, 1}, {0.75f, 0.5f, 0.3f, 1.f});
+    Vec3 at(x, 3.f + 2.f * float(layer), z);
+    Vec3 turn(0);  // degrees
+    if (jitter > 0) {
+      at += Vec3(tumble.range(-jitter, jitter), tumble.range(0.f, jitter), tumble.range(-jitter, jitter));
+      turn = Vec3(tumble.range(0.f, 360.f), tumble.range(0.f, 360.f), tumble.range(0.f, 360.f));
+    }
+    Object* o = box(s, "Crate", at, {1, 1, 1}, {0.75f, 0.5f, 0.3f, 1.f});
+    if (jitter > 0) o->setEulerAngles(turn);
     o->addComponent<BoxCollider>();
     o->addComponent<Rigidbody>();
   }

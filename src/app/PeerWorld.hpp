@@ -18,6 +18,14 @@ class PeerWorld : public Component {
   int volumes = 100;
   /// Whether resting boxes may fall asleep.
   bool sleeping = true;
+  /// Above 0: each box starts up to this many metres off its place (up, and
+  /// either way along x and z) and turned at random, so they land in a
+  /// tumbled pile rather than in neat columns.
+  float jitter = 0;
+  /// The world's gravity, metres per second squared.
+  float boxGravity = 20;
+  /// Seed of the boxes' offsets and turns.
+  int seed = 1;
 
   void awake() override;
   static void reflect(TypeBuilder<PeerWorld>& t);

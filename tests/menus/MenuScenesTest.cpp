@@ -366,8 +366,8 @@ TEST(MenuScenesTest, EveryControlClicksAndEveryTextIsLocalised) {
 // game. Every scene of the list is a level, a menu or the side game but for
 // the engine's test and demo scenes.
 TEST(MenuScenesTest, EveryTextOfEveryLevelIsLocalised) {
-  const std::set<std::string> notPlayed = {"TestMenu",    "EngineTest", "RenderTest",
-                                           "PhysicsDemo", "PeerWorld",  "PeerWorldNoSleep"};
+  const std::set<std::string> notPlayed = {"TestMenu",  "EngineTest",       "RenderTest",   "PhysicsDemo",
+                                           "PeerWorld", "PeerWorldNoSleep", "PeerWorldPile"};
   MenuScenes m("Launch");
   int levels = 0;
   for (const std::string& name : m.w.engine.scenes().names()) {

@@ -186,7 +186,7 @@ void Scene::compact(CallList& l, int which) {
 }
 
 void Scene::runList(int which, void (Component::*fn)()) {
-  static constexpr const char* kCalls[] = {"update", "fixedUpdate", "lateUpdate"};
+  static constexpr std::string_view kCalls[] = {"update", "fixedUpdate", "lateUpdate"};
   CallList& l = lists_[which];
   const std::size_t n = l.items.size();
   for (std::size_t i = 0; i < n; ++i) {

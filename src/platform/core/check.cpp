@@ -11,7 +11,6 @@ CheckHandler& handler() {
   static CheckHandler h;
   return h;
 }
-thread_local int callDepth = 0;
 }  // namespace
 
 CheckHandler setCheckHandler(CheckHandler h) {
@@ -21,7 +20,7 @@ CheckHandler setCheckHandler(CheckHandler h) {
 }
 
 void checkFailed(const char* file, int line, const std::string& message) {
-  if (callDepth > 0)
+  if (ComponentCallScope::active())
     throw ComponentFault("check failed: " + message + " (" + std::filesystem::path(file).filename().string() + ":" +
                              std::to_string(line) + ")",
                          false);
@@ -32,9 +31,5 @@ void checkFailed(const char* file, int line, const std::string& message) {
   std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, message.c_str());
   std::abort();
 }
-
-ComponentCallScope::ComponentCallScope() { ++callDepth; }
-ComponentCallScope::~ComponentCallScope() { --callDepth; }
-bool ComponentCallScope::active() { return callDepth > 0; }
 
 }  // namespace vl

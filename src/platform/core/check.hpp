@@ -38,14 +38,18 @@ class ComponentFault : public std::logic_error {
 
 /// Marks the engine's call into a component, for as long as it lives, on this
 /// thread (nested calls count): checks that fail meanwhile throw a ComponentFault.
+/// Inline: it wraps every engine call into a component, every frame.
 class ComponentCallScope {
  public:
-  ComponentCallScope();
-  ~ComponentCallScope();
+  ComponentCallScope() { ++depth_; }
+  ~ComponentCallScope() { --depth_; }
   ComponentCallScope(const ComponentCallScope&) = delete;
   ComponentCallScope& operator=(const ComponentCallScope&) = delete;
   /// Whether a component's call is running on this thread.
-  static bool active();
+  static bool active() { return depth_ > 0; }
+
+ private:
+  static inline thread_local int depth_ = 0;
 };
 
 }  // namespace vl
