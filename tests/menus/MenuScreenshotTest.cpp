@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,8 @@
 #include "platform/render/Window.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Toggle.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/UiText.hpp"
@@ -73,6 +76,8 @@ struct Shot {
   std::vector<std::pair<std::string, ScreenRect>> buttons;
   /// The shown controls something is drawn over (a lock), and where they are.
   std::vector<std::pair<std::string, ScreenRect>> covered;
+  /// The shown sliders and toggles, and where they are.
+  std::vector<std::pair<std::string, ScreenRect>> sliders, toggles;
 };
 
 class MenuScreenshot : public ::testing::Test {
@@ -96,7 +101,7 @@ class MenuScreenshot : public ::testing::Test {
   // The scene drawn by the game's window loop after `frames` frames, with
   // what its shown buttons covered.
   Shot shoot(const std::string& scene, Size size, int frames, const std::string& what,
-             const std::function<void(PrefStore&)>& stored = {}) {
+             const std::function<void(PrefStore&)>& stored = {}, const std::string& script = {}) {
     Engine engine(GameWorld::def());
     if (stored) stored(engine.prefs());
     EXPECT_TRUE(engine.scenes().loadNow(scene));
@@ -110,6 +115,10 @@ class MenuScreenshot : public ::testing::Test {
     o.dataDir = dir / "data";
     o.width = size.w;
     o.height = size.h;
+    if (!script.empty()) {
+      o.input = dir / (what + ".input");
+      std::ofstream(o.input) << script;
+    }
     EXPECT_EQ(runWindow(o, engine), 0);
     for (const LogLine& line : engine.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 
@@ -128,6 +137,15 @@ class MenuScreenshot : public ::testing::Test {
       if (auto* t = o->getComponent<UiText>()) {
         EXPECT_GE(t->fontSize * scale, kSmallestTextPixels) << o->path() << " is too small to read";
       }
+      // Sliders and toggles a press at their middle reaches (not those a page covers).
+      auto reachable = [&](const Component* c) {
+        const ScreenRect r = o->getComponent<UiRect>()->screenRect();
+        return ui.hitTest((r.min + r.max) * 0.5f).control == c;
+      };
+      if (auto* sl = o->getComponent<Slider>(); sl && reachable(sl))
+        shot.sliders.emplace_back(o->path(), o->getComponent<UiRect>()->screenRect());
+      if (auto* t = o->getComponent<Toggle>(); t && reachable(t))
+        shot.toggles.emplace_back(o->path(), o->getComponent<UiRect>()->screenRect());
       if (auto* b = o->getComponent<Button>()) {
         const ScreenRect r = o->getComponent<UiRect>()->screenRect();
         const bool reached = ui.hitTest((r.min + r.max) * 0.5f).control == b;
@@ -214,6 +232,89 @@ TEST_F(MenuScreenshot, TheNormalLevelWindowWithItsLocks) {
     EXPECT_EQ(s.covered.size(), 8u) << "the eight locked levels";
     for (const auto& [path, r] : s.covered) EXPECT_NE(path.find("/Levels/"), std::string::npos) << path;
   }
+}
+
+// The settings panels of the main menu (the pause menu's, placed there) and
+// the privacy panel, each opened as the settings menu opens it.
+TEST_F(MenuScreenshot, TheSettingsPanelsOnAPhoneAndADesktop) {
+  const std::string kSettings = "call /canvas_mainButtons/Settings Button.Click at 1\n";
+  struct Panel {
+    const char* name;
+    std::string open;  // the script's calls that show it
+    std::size_t buttons, sliders, toggles;
+  } panels[] = {
+      {"graphics", kSettings + "call /SettingsMenuCanvas/Graphics Button.Click at 2\n", 3, 0, 10},
+      {"display",
+       kSettings + "call /SettingsMenuCanvas/Graphics Button.Click at 2\n"
+                   "call /GraphicsSettings/SettingsGraphycsCanvas/DisplayButton Button.Click at 3\n",
+       2, 0, 8},
+      {"sounds", kSettings + "call /SettingsMenuCanvas/Sounds Button.Click at 2\n", 2, 4, 0},
+      {"controls", kSettings + "call /SettingsMenuCanvas/Controls Button.Click at 2\n", 3, 5, 3},
+      {"keys",
+       kSettings + "call /SettingsMenuCanvas/Controls Button.Click at 2\n"
+                   "call /ControlsSettings/SettingsControlsCanvas/KeysButton Button.Click at 3\n",
+       12, 0, 0},
+      {"privacy", kSettings + "call /SettingsMenuCanvas/Privacy Button.Click at 2\n", 4, 0, 0},
+  };
+  for (Size size : {kPhone, kDesktop}) {
+    for (const Panel& p : panels) {
+      SCOPED_TRACE(std::string(p.name) + " " + size.name);
+      Shot s = shoot("MainMenu", size, 4, std::string("settings_") + p.name, {}, p.open);
+      const float finger = size.w < size.h ? kFingerPixels : 60.f;
+      checkControls(s, size, finger);
+      EXPECT_EQ(s.buttons.size(), p.buttons);
+      EXPECT_EQ(s.sliders.size(), p.sliders);
+      EXPECT_EQ(s.toggles.size(), p.toggles);
+      // A slider is dragged along its length: a finger's width across, and
+      // tall enough to be caught with the thumb.
+      for (const auto& [path, r] : s.sliders) {
+        EXPECT_GE(r.max.x - r.min.x, 4 * finger) << path;
+        EXPECT_GE(r.max.y - r.min.y, finger * 0.6f) << path;
+        EXPECT_LE(r.max.x, float(size.w)) << path;
+        EXPECT_GE(r.min.x, 0.f) << path;
+      }
+      for (const auto& [path, r] : s.toggles) {
+        EXPECT_GE(r.max.y - r.min.y, finger) << path;
+        EXPECT_GE(r.min.x, 0.f) << path;
+        EXPECT_LE(r.max.x, float(size.w)) << path;
+      }
+    }
+  }
+}
+
+// A graphics choice made on the pause menu's panel shows in the level's
+// picture at once: the render scale's softer picture, the shadows, the post chain.
+TEST_F(MenuScreenshot, AGraphicsChoiceShowsInTheLevelAtOnce) {
+  const std::string panel = "/PauseMenu/GraphicsSettings/SettingsGraphycsCanvas/";
+  auto level = [&](const std::string& what, const std::string& calls) {
+    return shoot("lvl001test1", kDesktop, 4, "settings_level_" + what, {}, calls).picture;
+  };
+  Image full = level("full", "call " + panel + "ResUltra Toggle.SetIsOn true at 1\n");
+  Image blocks = level("low", "call " + panel + "ResVeryLow Toggle.SetIsOn true at 1\n");
+  Image shadows = level("shadows", "call " + panel +
+                                       "ResUltra Toggle.SetIsOn true at 1\n"
+                                       "call " +
+                                       panel + "ShadowsOn Toggle.SetIsOn true at 1\n");
+  Image plain = level("no_post", "call " + panel +
+                                     "ResUltra Toggle.SetIsOn true at 1\n"
+                                     "call " +
+                                     panel + "PostOff Toggle.SetIsOn true at 1\n");
+  ASSERT_EQ(full.width, kDesktop.w);
+  // Sharp steps between neighbours: at 30 % the scene is drawn on a third of
+  // the pixels each way and stretched, so its edges soften.
+  auto sharpSteps = [](const Image& p) {
+    int steps = 0;
+    for (int y = 0; y < p.height; y += 2)
+      for (int x = 0; x + 1 < p.width; ++x) {
+        const std::uint8_t* a = &p.rgba[(std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * 4];
+        steps +=
+            std::abs(int(a[0]) - int(a[4])) + std::abs(int(a[1]) - int(a[5])) + std::abs(int(a[2]) - int(a[6])) > 60;
+      }
+    return steps;
+  };
+  EXPECT_LT(sharpSteps(blocks), sharpSteps(full) * 3 / 4) << sharpSteps(blocks) << " against " << sharpSteps(full);
+  EXPECT_GT(difference(shadows, full, 0, 0, full.width, full.height), 0.3) << "the shadows are drawn";
+  EXPECT_GT(difference(plain, full, 0, 0, full.width, full.height), 2.0) << "the post chain is off";
 }
 
 }  // namespace

@@ -111,8 +111,11 @@ void drawSlider(ImDrawList& dl, const Slider& s, const ScreenRect& r) {
 void drawToggle(ImDrawList& dl, const Toggle& t, const ScreenRect& r) {
   if (t.graphic) return;  // the scene's own check mark shows the state
   const float alpha = t.interactable ? 1.f : 0.5f;
-  const float side = r.max.y - r.min.y;
-  const ImVec2 a = im(r.min), b(r.min.x + side, r.max.y);
+  // A square at the left, no wider than a third of the toggle or so: a tall
+  // toggle (finger-sized on a phone) keeps room for its label.
+  const float side = std::min(r.max.y - r.min.y, (r.max.x - r.min.x) * 0.35f);
+  const float top = (r.min.y + r.max.y - side) * 0.5f;
+  const ImVec2 a(r.min.x, top), b(r.min.x + side, top + side);
   dl.AddRectFilled(a, b, toU32(t.backgroundColor, alpha), side * 0.15f);
   if (!t.isOn()) return;
   const ImVec2 check[] = {{a.x + side * 0.2f, a.y + side * 0.5f},
