@@ -22,6 +22,21 @@ PICKUP_SOUND = {"object": "/LevelFlow/PickupSound", "component": "AudioSource"}
 FINISH = {"object": "/LevelFlow/Finish", "component": "EndLevelTrigger"}
 PLAYER = "/PlayerContainer/Player"
 
+CHALLENGE_KEYS = ("season1_GetOut", "season1_TrashRock")
+
+
+def level_window(key):
+    """The level window a level of the season goes back to: the challenge levels' or the normal levels'."""
+    if key in CHALLENGE_KEYS:
+        return "season1_HermesTrials"
+    return "season1_WorldApocalypse" if key.startswith("season1_") else None
+
+
+def request_window(window, click, leave):
+    """A button's calls that ask the main menu for `window` before leaving: the click, the request, the switch."""
+    return {"Button": {"onClick": [click, {"target": "#pause", "component": "PauseController",
+                                           "operation": "SetRequest_LevelsWindow", "argument": window}, leave]}}
+
 # A standing capsule's centre sits 1.08 above the floor; starts and spawns go 1.1 above.
 SPAWN_HEIGHT = 1.1
 
@@ -356,8 +371,17 @@ class Level:
                          "object": "/PauseMenu/GameplayCanvas/TouchControls/LookPad", "component": "TouchLookPad"}}}}})
         objs.append({"template": "templates/Notices.json", "name": "Notices", "id": "notices"})
         pause = {"template": "templates/PauseMenu.json", "name": "PauseMenu", "id": "pause"}
+        pause_overrides = {}
         if self.music:
-            pause["overrides"] = {"": {"PauseController": {"MusicSinX": {"object": "/LevelFlow/Music", "component": "AudioSource"}}}}
+            pause_overrides[""] = {"PauseController": {"MusicSinX": {"object": "/LevelFlow/Music", "component": "AudioSource"}}}
+        window = level_window(self.key)
+        if window:
+            # Quit to menu and the level-complete screen's Menu lead back to the level's window.
+            pause_overrides["PauseCanvas/QuitToMenuButton"] = request_window(
+                window, {"target": "/PauseMenu/UiSounds", "component": "ButtonReact", "operation": "PlayUI_click"},
+                {"target": "#pause", "component": "PauseController", "operation": "QuitToMenu"})
+        if pause_overrides:
+            pause["overrides"] = pause_overrides
         objs.append(pause)
         fx, ffloor, fz, fw, fd = self.finish_at
         flow = {"Statistics": {"GameMode_statistics": {"levelData": "leveldata/%s.json" % self.leveldata}},
@@ -368,6 +392,10 @@ class Level:
                     "PureFPP": {"object": PLAYER, "component": "Pure_FPP_Controller"},
                     "PureFPPCamera": {"object": PLAYER + "/Camera", "component": "Pure_FPP_Camera"},
                     "PlayerModel": PLAYER + "/Model", "keySaveLevel": self.key}}}
+        if window:
+            flow["LevelComplete_Canvas/MenuButton"] = request_window(
+                window, {"target": "/LevelFlow/UiSounds", "component": "ButtonReact", "operation": "PlayUI_click_select"},
+                {"target": "/LevelFlow/SceneTransition", "component": "SceneTransition", "operation": "SwitchToMenu"})
         if not self.music:
             flow["Music"] = {"active": False}
         objs.append({"template": "templates/LevelFlow.json", "name": "LevelFlow", "overrides": flow})
