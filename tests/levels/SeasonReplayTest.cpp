@@ -50,6 +50,8 @@ const Replay kReplays[] = {
     {"Ruins", "season1_Ruins", "Ruins-die.input", "die", 1, "-NE"},
     {"FantasyDino", "season1_FantasyDino", "FantasyDino-finish.input", "time", 0, "HNE"},
     {"FantasyDino", "season1_FantasyDino", "FantasyDino-finish.input", "collect", 0, "HNE"},
+    {"NightTown", "season1_NightTown", "NightTown-finish.input", "time", 0, "HNE"},
+    {"NightTown", "season1_NightTown", "NightTown-finish.input", "collect", 0, "HNE"},
 };
 
 constexpr double kDt = 0.02;

@@ -239,6 +239,57 @@ class Level:
                               "components": {"BoxCollider": {"isTrigger": True, "size": [1, 1, 1]}, "TrapTrigger": {},
                                              "MeshRenderer": {"shape": "box", "material": self.material("metal")}}}]}]})
 
+    def waypoints(self, name, points, y):
+        """Marker objects for a WaypointController, at height y; returns their references."""
+        refs = []
+        for i, (x, z) in enumerate(points):
+            wid = "%s%d" % (name[0].lower() + name[1:], i + 1)
+            self.add({"name": "%sPoint%d" % (name, i + 1), "id": wid, "position": vec(x, y, z)})
+            refs.append("#" + wid)
+        return refs
+
+    def patrol(self, name, points, floor, speed=3.0, size=(1.2, 1.8, 1.2), role="metal", kills=True):
+        """A block walking round `points` ((x, z) pairs on `floor`), first to last and again; it kills
+        on touch unless told otherwise."""
+        y = floor + size[1] / 2
+        comps = {"WaypointController": {"waypoints": self.waypoints(name, points, y), "movementSpeed": r(float(speed)),
+                                        "rotationSpeed": 6},
+                 "MeshRenderer": {"shape": "box", "material": self.material(role)}}
+        if kills:
+            comps["BoxCollider"] = {"isTrigger": True, "size": [1, 1, 1]}
+            comps["TrapTrigger"] = {}
+        return self.add({"name": name, "position": vec(points[0][0], y, points[0][1]), "scale": vec(*size),
+                         "components": comps})
+
+    def truck(self, name, points, floor, speed=6.0, start=0, color=(0.9, 0.7, 0.15)):
+        """A truck driving round the loop of `points` ((x, z) on `floor`), from the `start`th point,
+        its nose (+z) ahead; its body kills on touch."""
+        refs = self.waypoints(name, points, floor + 0.9)
+        refs = refs[start + 1:] + refs[:start + 1]
+        x, z = points[start]
+        return self.add({"name": name, "position": vec(x, floor + 0.9, z), "components": {
+            "WaypointController": {"waypoints": refs, "movementSpeed": r(float(speed)), "rotationSpeed": 5},
+            "BoxCollider": {"isTrigger": True, "size": [1.6, 1.6, 2.6]}, "TrapTrigger": {}}, "children": [
+            {"name": "Body", "position": [0, 0, -0.3], "scale": [1.5, 1.5, 2.0],
+             "components": {"MeshRenderer": {"shape": "box", "material": self.material("metal"), "color": vec(*color)}}},
+            {"name": "Cab", "position": [0, -0.1, 1.0], "scale": [1.4, 1.2, 0.7],
+             "components": {"MeshRenderer": {"shape": "box", "material": "materials/Glass.json"}}},
+            {"name": "Headlights", "position": [0, -0.3, 1.4], "scale": [1.2, 0.25, 0.05],
+             "components": {"MeshRenderer": {"shape": "box", "material": self.material("lamp")}}}]})
+
+    def ferry(self, name, near, far, floor, size=(4.0, 3.0), speed=1.5):
+        """A platform to ride between `near` and `far` ((x, z), its deck's top at `floor`): the player
+        standing on it is carried (PlatformAttach)."""
+        y = floor - 0.25
+        refs = self.waypoints(name, [far, near], y)
+        w, d = size
+        return self.add({"name": name, "tag": "ground", "position": vec(near[0], y, near[1]), "components": {
+            "BoxCollider": [{"size": vec(w, 0.5, d)}, {"isTrigger": True, "size": vec(w, 2, d), "center": [0, 1.25, 0]}],
+            "PlatformAttach": {}, "WaypointController": {"waypoints": refs, "movementSpeed": r(float(speed)),
+                                                          "rotationSpeed": 0}},
+            "children": [{"name": "Deck", "scale": vec(w, 0.5, d), "components": {"MeshRenderer": {
+                "shape": "box", "material": self.material("wood")}}}]})
+
     def lamp(self, name, x, floor, z, height=4.0, glow=(1.0, 0.8, 0.45)):
         """A street lamp: a post and a glowing head with a soft halo of motes."""
         return self.add({"name": name, "position": vec(x, floor, z), "children": [
