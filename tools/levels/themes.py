@@ -104,10 +104,10 @@ THEMES = {t.name: t for t in [
               "creature": mat((1, 1, 1), "grass", 0.8)}),
     # The town at night: a deep blue sky, a cold moon, warm lamps.
     Theme("Night", zenith=(0.02, 0.03, 0.09), horizon=(0.12, 0.14, 0.28), ground=(0.03, 0.03, 0.05),
-          sun_rotation=(40, 150, 0), sun_color=(0.55, 0.65, 1), sun_intensity=0.45, ambient=(0.16, 0.18, 0.3),
-          fog=(25, 140), sun=False, bounce=(0.3, 0.3, 0.4), materials={
+          sun_rotation=(40, 150, 0), sun_color=(0.55, 0.65, 1), sun_intensity=0.5, ambient=(0.22, 0.24, 0.38),
+          fog=(25, 140), sun=False, bounce=(0.5, 0.5, 0.65), materials={
               "floor": mat((0.42, 0.44, 0.52), "cobble", 0.35, **STONE),
-              "wall": mat((0.45, 0.38, 0.42), "brick", 0.5, **STONE),
+              "wall": mat((0.8, 0.68, 0.74), "brick", 0.5, **STONE),
               "roof": mat((0.2, 0.22, 0.3), "planks", 0.6),
               "accent": mat((0.9, 0.8, 0.5), emissive=(0.6, 0.5, 0.2)),
               "window": mat((1, 0.85, 0.5), emissive=(1.6, 1.1, 0.45)),
