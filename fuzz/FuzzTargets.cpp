@@ -216,14 +216,14 @@ class World {
   // printed, with VL_FUZZ_VERBOSE set).
   void finish() {
     emptyScene();
-    for (const LogLine& line : engine_->log().lines()) {
-      const std::size_t at = line.text.find(": check failed: ");
-      if (at == std::string::npos) continue;
-      std::string message = line.text.substr(at + 16);
-      message = message.substr(0, message.rfind(" ("));  // the check's file and line
-      if (refusedCheck(message)) continue;
-      std::fprintf(stderr, "a component's call failed a check: %s\n", line.text.c_str());
-      std::abort();
+    const CaughtChecks& caught = caughtChecks();
+    if (caught.count != checksSeen_) {
+      checksSeen_ = caught.count;
+      if (!refusedCheck(caught.last)) {
+        std::fprintf(stderr, "a component's call failed a check: %s\n", caught.last.c_str());
+        for (const LogLine& line : engine_->log().lines()) std::fprintf(stderr, "log: %s\n", line.text.c_str());
+        std::abort();
+      }
     }
     for (const std::string& path : written_) fs::remove(root_ / path);
     written_.clear();
@@ -260,6 +260,7 @@ class World {
   const bool verbose_ = getenv("VL_FUZZ_VERBOSE") != nullptr;
   std::uint64_t frame_ = 0;
   std::uint64_t serial_ = 0;
+  unsigned long long checksSeen_ = 0;
   std::vector<std::string> written_;
 };
 

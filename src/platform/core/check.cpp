@@ -11,7 +11,10 @@ CheckHandler& handler() {
   static CheckHandler h;
   return h;
 }
+CaughtChecks caught;
 }  // namespace
+
+const CaughtChecks& caughtChecks() { return caught; }
 
 CheckHandler setCheckHandler(CheckHandler h) {
   CheckHandler old = std::move(handler());
@@ -20,10 +23,13 @@ CheckHandler setCheckHandler(CheckHandler h) {
 }
 
 void checkFailed(const char* file, int line, const std::string& message) {
-  if (ComponentCallScope::active())
+  if (ComponentCallScope::active()) {
+    ++caught.count;
+    caught.last = message;
     throw ComponentFault("check failed: " + message + " (" + std::filesystem::path(file).filename().string() + ":" +
                              std::to_string(line) + ")",
                          false);
+  }
   if (handler()) handler()(file, line, message);
   // A handler that returns (a test's) gets an exception so control cannot fall
   // back into the broken state.

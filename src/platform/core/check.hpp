@@ -36,6 +36,15 @@ class ComponentFault : public std::logic_error {
   bool unsetReference_;
 };
 
+/// The checks that failed inside a component's call since the run began: how
+/// many, and the message of the last (what --validate cannot see; the fuzzers
+/// watch it).
+struct CaughtChecks {
+  unsigned long long count = 0;
+  std::string last;
+};
+const CaughtChecks& caughtChecks();
+
 /// Marks the engine's call into a component, for as long as it lives, on this
 /// thread (nested calls count): checks that fail meanwhile throw a ComponentFault.
 /// Inline: it wraps every engine call into a component, every frame.

@@ -170,8 +170,16 @@ void Collider::appendNavGeometry(NavMesh& mesh) const {
   if (!walkable || isTrigger || !isActiveAndEnabled() || attachedRigidbody()) return;
   const Object& o = object();
   if (const auto* box = componentCast<BoxCollider>(this)) {
-    Vec3 s = o.lossyScale();
-    mesh.addBox(o.transformPoint(center), box->size * 0.5f * s, o.rotation());
+    // A mirrored object (a negative scale) has a box all the same; one that
+    // its scale flattens to nothing has no floor to walk on.
+    const Vec3 half = glm::abs(box->size * 0.5f * o.lossyScale());
+    const Vec3 at = o.transformPoint(center);
+    if (!(half.x > 0.f && half.y > 0.f && half.z > 0.f) || !finite(half) || !finite(at)) {
+      log().error(scene().linePrefix() + o.path() +
+                  " BoxCollider: its object's scale leaves the box no size; it is left out of the navigation mesh");
+      return;
+    }
+    mesh.addBox(at, half, o.rotation());
   }
 }
 
