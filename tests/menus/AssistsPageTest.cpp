@@ -17,7 +17,7 @@ namespace {
 TEST(AssistsPage, TheSwitchesShowAndStoreTheChoicesInBothMenus) {
   struct Place {
     const char* scene;
-    const char* pauseMenu;  // the level's pause menu, paused first; none in the main menu
+    const char* pauseMenu;          // the level's pause menu, paused first; none in the main menu
     std::vector<std::string> road;  // the clicks that open the controls panel
     std::string panel;
   };
