@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the season's level scenes from their descriptions in tools/levels/:
-for each level module there (every .py file but the kit and the themes) its
-scene under assets/scenes/, its targets under assets/leveldata/, and the
-materials of every theme under assets/materials/. The output is the same on
+for each level module there (every .py file but the kit, the themes and the
+replay planner) its scene under assets/scenes/, its targets under
+assets/leveldata/, and the materials of every theme under assets/materials/. The output is the same on
 every run; commit it with the description that made it.
 
 Usage: tools/make-levels.py [level module ...]   (default: all of them)
@@ -29,7 +29,7 @@ def write(path, text):
 
 def main():
     names = sys.argv[1:] or sorted(f[:-3] for f in os.listdir(os.path.join(here, "levels"))
-                                   if f.endswith(".py") and f not in ("levelkit.py", "themes.py"))
+                                   if f.endswith(".py") and f not in ("levelkit.py", "themes.py", "replay.py"))
     for theme in THEMES.values():
         for role, m in theme.materials.items():
             write(os.path.join(ASSETS, "materials", theme.material_name(role) + ".json"), json.dumps(m))

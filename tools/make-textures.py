@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Generates the level textures under assets/textures/ from nothing but
-arithmetic: brick, cobble, stone blocks, grass, planks and metal plates.
+arithmetic: brick, cobble, stone blocks, grass, planks, metal plates, ice,
+rusted metal and basalt.
 Every texture is 128 x 128, tiles seamlessly and is kept light and nearly
 grey, so that one texture serves many themes: a material's colour tints it.
 The output is the same on every run (the noise is a hash of the pixel, no
@@ -134,7 +135,50 @@ def plates(x, y):
     return (v, v, v * 1.02)
 
 
-TEXTURES = {"brick": brick, "cobble": cobble, "blocks": blocks, "grass": grass, "planks": planks, "plates": plates}
+def ice(x, y):
+    # Frozen sheets: a soft cloudy body crossed by thin bright cracks.
+    v = 190 + 40 * fbm(x, y, 71)
+    for seed in (72, 73):
+        if abs(value_noise(x, y, 32, seed) - 0.5) < 0.012:
+            v = 250
+    return (v * 0.92, v * 0.97, v)
+
+
+def rust(x, y):
+    # Corroded sheet metal: grey steel under blotches of rust, with a seam every 32 pixels.
+    blotch = fbm(x, y, 81)
+    v = 150 + 60 * fbm(x, y, 82)
+    if blotch > 0.55:
+        r, g, b = v * 1.15, v * 0.72, v * 0.5  # rust
+    else:
+        r, g, b = v, v, v * 1.03
+    if y % 32 < 2:
+        r, g, b = r * 0.6, g * 0.6, b * 0.6
+    return (r, g, b)
+
+
+def basalt(x, y):
+    # Dark volcanic columns: hexagon-ish cells from a jittered lattice, their joints darker.
+    cell = 32
+    n = SIZE // cell
+    best, second = 1e9, 1e9
+    for dj in (-1, 0, 1):
+        for di in (-1, 0, 1):
+            i, j = x // cell + di, y // cell + dj
+            px = i * cell + cell * (0.25 + 0.5 * hash2(i % n, j % n, 91)) + (cell / 2 if j % 2 else 0)
+            py = j * cell + cell * (0.25 + 0.5 * hash2(i % n, j % n, 92))
+            d = math.hypot(x - px if abs(x - px) < SIZE / 2 else SIZE - abs(x - px), y - py)
+            if d < best:
+                best, second = d, best
+            elif d < second:
+                second = d
+    edge = min(1.0, (second - best) / 3.0)
+    v = (90 + 90 * edge) + 30 * fbm(x, y, 93)
+    return (v, v * 0.97, v * 0.95)
+
+
+TEXTURES = {"brick": brick, "cobble": cobble, "blocks": blocks, "grass": grass, "planks": planks, "plates": plates,
+            "ice": ice, "rust": rust, "basalt": basalt}
 
 
 def write_png(path, pixel):

@@ -52,6 +52,15 @@ const Replay kReplays[] = {
     {"FantasyDino", "season1_FantasyDino", "FantasyDino-finish.input", "collect", 0, "HNE"},
     {"NightTown", "season1_NightTown", "NightTown-finish.input", "time", 0, "HNE"},
     {"NightTown", "season1_NightTown", "NightTown-finish.input", "collect", 0, "HNE"},
+    {"SawChill", "season1_SawChill", "SawChill-finish.input", "time", 0, "HNE"},
+    {"SawChill", "season1_SawChill", "SawChill-finish.input", "collect", 0, "HNE"},
+    {"SawChill", "season1_SawChill", "SawChill-die.input", "die", 1, "-NE"},
+    {"LavaTownTwo", "season1_LavaTownTwo", "LavaTownTwo-finish.input", "time", 0, "HNE"},
+    {"LavaTownTwo", "season1_LavaTownTwo", "LavaTownTwo-finish.input", "collect", 0, "HNE"},
+    {"LavaTownTwo", "season1_LavaTownTwo", "LavaTownTwo-die.input", "die", 1, "-NE"},
+    {"DinoTerror", "season1_DinoTerror", "DinoTerror-finish.input", "time", 0, "HNE"},
+    {"DinoTerror", "season1_DinoTerror", "DinoTerror-finish.input", "collect", 0, "HNE"},
+    {"DinoTerror", "season1_DinoTerror", "DinoTerror-die.input", "die", 1, "-NE"},
 };
 
 constexpr double kDt = 0.02;

@@ -11,14 +11,17 @@
 #include <vector>
 
 #include "MenuSceneRig.hpp"
+#include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/PauseController.hpp"
 #include "levelflow/PrefKeys.hpp"
+#include "levelflow/SceneTransition.hpp"
 #include "menus/MainMenu.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/app_services/AppServices.hpp"
 #include "platform/packages/Localization.hpp"
 #include "platform/packages/LocalizedText.hpp"
+#include "platform/physics3d/CharacterController.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -182,6 +185,7 @@ TEST(MenuScenesTest, TheLanguagePanelChangesTheMenusTextsAtOnce) {
 }
 
 const std::string kNormal = "/Season1_NormalLevels/Levels/";
+const std::string kChallenge = "/Season1_ChallengeLevels/Levels/";
 
 TEST(MenuScenesTest, TheLevelWindowSetsTheModeAndOpensTheFirstLevel) {
   MenuScenes m("MainMenu");
@@ -214,9 +218,31 @@ TEST(MenuScenesTest, TheLevelWindowSetsTheModeAndOpensTheFirstLevel) {
             m.at(kNormal + "TrainingBegin/Button")->getComponent<Button>());
 
   m.click(kNormal + "TrainingBegin/Button");
-  EXPECT_TRUE(m.reach("lvl001test1"));
+  EXPECT_TRUE(m.reach("TrainingBegin"));
   EXPECT_EQ(GameMode_modeStatic::gameMode, "die");
   GameMode_modeStatic::gameMode.clear();
+}
+
+// Each level button of the two windows switches through the menu's transition
+// to the scene of its own level, by the level's name.
+TEST(MenuScenesTest, EveryLevelButtonSwitchesToItsOwnLevel) {
+  MenuScenes m("MainMenu");
+  m.w.frames(1);
+  const Object* transition = &m.w.scene->findComponent<SceneTransition>()->object();
+  for (const SeasonLevel& level : prefkey::season1Levels) {
+    const std::string name(level.name);
+    SCOPED_TRACE(name);
+    Object* button = m.at((level.challenge ? kChallenge : kNormal) + name + "/Button");
+    ASSERT_NE(button, nullptr);
+    const std::vector<CallBinding>& calls = button->getComponent<Button>()->onClick;
+    ASSERT_FALSE(calls.empty());
+    const CallBinding& load = calls.back();
+    EXPECT_EQ(load.target.get(), transition);
+    EXPECT_EQ(load.component + "." + load.operation, "SceneTransition.SwitchToScene");
+    ASSERT_EQ(load.argument.size(), 1u);
+    ASSERT_TRUE(load.argument[0].is<std::string>());
+    EXPECT_EQ(load.argument[0].as<std::string>(), name);
+  }
 }
 
 TEST(MenuScenesTest, ALevelTheSeasonHasNotBuiltYetLogsTheSceneErrorAndTheMenuStays) {
@@ -397,6 +423,39 @@ TEST(MenuScenesTest, QuittingALevelToTheMenuReopensItsLevelWindow) {
   EXPECT_EQ(m.w.engine.prefs().getString(prefkey::RequestLevelWindow), "");
   EXPECT_EQ(m.w.time().timeScale(), 1.f) << "the pause is undone";
   EXPECT_TRUE(m.errors().empty()) << m.errors().front();
+}
+
+// Every level of the season in the scene list asks for its own window, the
+// normal levels' or the challenge levels', from its pause menu's Quit to menu
+// and from its level-complete screen's Menu button.
+TEST(MenuScenesTest, EverySeasonLevelLeavesForItsOwnLevelWindow) {
+  const std::string quit = "/PauseMenu/PauseCanvas/QuitToMenuButton",
+                    menu = "/LevelFlow/LevelComplete_Canvas/MenuButton";
+  GameWorld list;
+  int levels = 0;
+  for (const SeasonLevel& level : prefkey::season1Levels) {
+    const std::string name(level.name);
+    if (list.engine.scenes().indexOf(name) < 0) continue;  // not built yet
+    ++levels;
+    for (const std::string& button : {quit, menu}) {
+      SCOPED_TRACE(name + " " + button);
+      MenuScenes m(name);
+      m.w.frames(1);
+      if (button == quit) {
+        m.w.scene->findComponent<PauseController>()->PauseLevel();
+      } else {
+        Object* player = m.w.scene->findWithTag("Player");
+        m.w.scene->findComponent<EndLevelTrigger>()->onTriggerEnter(*player->getComponent<CharacterController>());
+      }
+      m.w.frames(1);
+      m.click(button);
+      EXPECT_EQ(m.w.engine.prefs().getString(prefkey::RequestLevelWindow),
+                level.challenge ? prefkey::groupHermesTrials : prefkey::groupWorldApocalypse);
+      EXPECT_TRUE(m.reach("MainMenu"));
+      EXPECT_TRUE(m.errors().empty()) << m.errors().front();
+    }
+  }
+  EXPECT_GE(levels, 1);
 }
 
 }  // namespace

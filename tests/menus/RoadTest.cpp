@@ -18,6 +18,7 @@
 #include "Runner.hpp"
 #include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
+#include "levelflow/GameMode_statistics.hpp"
 #include "levelflow/PrefKeys.hpp"
 #include "levelflow/SceneTransition.hpp"
 #include "platform/packages/Localization.hpp"
@@ -95,7 +96,7 @@ TEST_F(GameRun, ValidateListsTheTextIdsATableLacks) {
 
 const fs::path kRoad = fs::path(VL_TEST_ASSETS) / "input" / "first-launch-road.input";
 const fs::path kAgain = fs::path(VL_TEST_ASSETS) / "input" / "first-launch-again.input";
-constexpr int kRoadFrames = 1000;
+constexpr int kRoadFrames = 2400;
 constexpr int kAgainFrames = 100;
 
 bool shown(Scene& s, const std::string& path) {
@@ -197,10 +198,17 @@ TEST_F(GameRun, TheFirstStartLeadsThroughTheMenusIntoALevelAndBackAndALaterStart
         EXPECT_FALSE(shown(s, kNormal + "TrainingBegin/CLOSED"));
         EXPECT_TRUE(shown(s, kNormal + "LavaTown/CLOSED"));
       }
-      if (s.name() == "lvl001test1") {
+      if (s.name() == "TrainingBegin") {
         if (levelAt < 0) levelAt = f;
         auto* finish = s.findPath("/LevelFlow/Finish")->getComponent<EndLevelTrigger>();
-        if (finish->isLevelEnd && finishAt < 0) finishAt = f;
+        if (finish->isLevelEnd && finishAt < 0) {
+          finishAt = f;
+          SCOPED_TRACE("TrainingBegin finished in the die mode: every lesson and pickup, no death");
+          auto* stats = s.findPath("/LevelFlow/Statistics")->getComponent<GameMode_statistics>();
+          EXPECT_EQ(stats->counter_PlayerDie, 0);
+          EXPECT_EQ(stats->counter_CollectObject, 10.f);
+          EXPECT_TRUE(shown(s, "/LevelFlow/LevelComplete_Canvas"));
+        }
       }
       if (s.name() == "MainMenu" && levelAt >= 0 && windowAt < 0) windowAt = f;
       if (f == windowAt + 1) {
@@ -218,8 +226,8 @@ TEST_F(GameRun, TheFirstStartLeadsThroughTheMenusIntoALevelAndBackAndALaterStart
     EXPECT_EQ(code, 0);
     EXPECT_EQ(menuAt, 126);  // Skip at 100, then 0.5 s of closing clip
     EXPECT_EQ(levelAt, 206);
-    EXPECT_EQ(finishAt, 875);  // the finish in frame 874
-    EXPECT_EQ(windowAt, 956);  // the Menu button at 930, then the closing clip
+    EXPECT_EQ(finishAt, 2239);  // the finish in frame 2238
+    EXPECT_EQ(windowAt, 2320);  // the Menu button at 2294, then the closing clip
     EXPECT_EQ(prefs.getInt("season1_TrainingBegin"), 1);
     EXPECT_EQ(game.engine.log().count("startgame"), 1);
     EXPECT_EQ(game.engine.log().count("adverts: initialised (stub, no network connection); consent "

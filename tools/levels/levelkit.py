@@ -22,6 +22,21 @@ PICKUP_SOUND = {"object": "/LevelFlow/PickupSound", "component": "AudioSource"}
 FINISH = {"object": "/LevelFlow/Finish", "component": "EndLevelTrigger"}
 PLAYER = "/PlayerContainer/Player"
 
+CHALLENGE_KEYS = ("season1_GetOut", "season1_TrashRock")
+
+
+def level_window(key):
+    """The level window a level of the season goes back to: the challenge levels' or the normal levels'."""
+    if key in CHALLENGE_KEYS:
+        return "season1_HermesTrials"
+    return "season1_WorldApocalypse" if key.startswith("season1_") else None
+
+
+def request_window(window, click, leave):
+    """A button's calls that ask the main menu for `window` before leaving: the click, the request, the switch."""
+    return {"Button": {"onClick": [click, {"target": "#pause", "component": "PauseController",
+                                           "operation": "SetRequest_LevelsWindow", "argument": window}, leave]}}
+
 # A standing capsule's centre sits 1.08 above the floor; starts and spawns go 1.1 above.
 SPAWN_HEIGHT = 1.1
 
@@ -212,11 +227,11 @@ class Level:
                               "components": {"ParticleEmitter": {"emitting": False, "burst": 30, "speed": 4,
                                                                  "spread": 80, "gravity": 6, "lifetime": 0.6}}}]})
 
-    def spinner(self, name, x, floor, z, height=1.5, length=7.0, speed=60.0, thickness=0.4):
-        """A bar spinning about y at `height` above the floor; it kills on touch. At 1.3 to 1.7 it is
-        crouched under."""
+    def spinner(self, name, x, floor, z, height=1.5, length=7.0, speed=60.0, thickness=0.4, reverse=False):
+        """A bar spinning about y at `height` above the floor (the other way round with `reverse`); it kills
+        on touch. At 1.3 to 1.7 it is crouched under."""
         return self.add({"name": name, "position": vec(x, floor + height, z), "components": {
-            "Rotator": {"speed": r(float(speed)), "ForwardY": True}}, "children": [
+            "Rotator": {"speed": r(float(speed)), "ReverseY" if reverse else "ForwardY": True}}, "children": [
             {"name": "Hub", "position": vec(0, -height / 2, 0), "scale": vec(0.5, height, 0.5),
              "components": {"BoxCollider": {"size": [1, 1, 1]},
                             "MeshRenderer": {"shape": "box", "material": self.material("wall")}}},
@@ -302,6 +317,38 @@ class Level:
                 "rate": 6, "lifetime": 1.5, "speed": 0.2, "spread": 180, "startSize": 0.9, "endSize": 0.3,
                 "startColor": vec(*glow, 0.35), "endColor": vec(*glow, 0), "maxParticles": 20}}}]})
 
+    def role_or(self, role, fallback):
+        """The theme's material for `role`, or for `fallback` when the theme has none."""
+        return role if role in self.theme.materials else fallback
+
+    def saw(self, name, x, y, z, radius=1.0, yaw=0, speed=540, path=None, travel=3.0):
+        """A spinning saw blade standing upright, its centre at (x, y, z) (half buried when y is the floor).
+        At yaw 0 the blade's face looks along x (it cuts along the path); yaw 90 stands it across.
+        `path`, a list of points, makes it run from point to point at `travel` units a second.
+        The kill box is a little inside the teeth."""
+        blade = self.material(self.role_or("blade", "metal"))
+        teeth = [{"name": "Tooth%d" % (i + 1),
+                  "position": vec(0, radius * math.sin(i * math.pi / 4), radius * math.cos(i * math.pi / 4)),
+                  "rotation": [r(i * 45.0), 0, 0], "scale": vec(0.1, radius * 0.22, radius * 0.22),
+                  "components": {"MeshRenderer": {"shape": "box", "material": blade}}} for i in range(8)]
+        spin = {"name": "Blade", "components": {"Rotator": {"speed": r(float(speed)), "ForwardX": True}}, "children": [
+            {"name": "Disc", "rotation": [0, 0, 90], "scale": vec(radius * 2, 0.08, radius * 2),
+             "components": {"MeshRenderer": {"shape": "cylinder", "material": blade}}},
+            {"name": "Hub", "rotation": [0, 0, 90], "scale": vec(radius * 0.5, 0.2, radius * 0.5),
+             "components": {"MeshRenderer": {"shape": "cylinder", "material": self.material("metal")}}}] + teeth}
+        edge = {"name": "Edge", "scale": vec(0.3, radius * 1.7, radius * 1.7),
+                "components": {"BoxCollider": {"isTrigger": True, "size": [1, 1, 1]}, "TrapTrigger": {}}}
+        components = {}
+        children = [spin, edge]
+        if path:
+            ids = []
+            for i, p in enumerate(path):
+                ids.append("#%s%d" % (name, i + 1))
+                self.add({"name": "%sStop%d" % (name, i + 1), "id": "%s%d" % (name, i + 1), "position": vec(*p)})
+            components["WaypointController"] = {"waypoints": ids, "movementSpeed": r(float(travel)), "rotationSpeed": 0}
+        return self.add({"name": name, "position": vec(x, y, z), "rotation": [0, r(float(yaw)), 0],
+                         "components": components, "children": children})
+
     # --- the skeleton --------------------------------------------------
 
     def skeleton(self):
@@ -324,8 +371,17 @@ class Level:
                          "object": "/PauseMenu/GameplayCanvas/TouchControls/LookPad", "component": "TouchLookPad"}}}}})
         objs.append({"template": "templates/Notices.json", "name": "Notices", "id": "notices"})
         pause = {"template": "templates/PauseMenu.json", "name": "PauseMenu", "id": "pause"}
+        pause_overrides = {}
         if self.music:
-            pause["overrides"] = {"": {"PauseController": {"MusicSinX": {"object": "/LevelFlow/Music", "component": "AudioSource"}}}}
+            pause_overrides[""] = {"PauseController": {"MusicSinX": {"object": "/LevelFlow/Music", "component": "AudioSource"}}}
+        window = level_window(self.key)
+        if window:
+            # Quit to menu and the level-complete screen's Menu lead back to the level's window.
+            pause_overrides["PauseCanvas/QuitToMenuButton"] = request_window(
+                window, {"target": "/PauseMenu/UiSounds", "component": "ButtonReact", "operation": "PlayUI_click"},
+                {"target": "#pause", "component": "PauseController", "operation": "QuitToMenu"})
+        if pause_overrides:
+            pause["overrides"] = pause_overrides
         objs.append(pause)
         fx, ffloor, fz, fw, fd = self.finish_at
         flow = {"Statistics": {"GameMode_statistics": {"levelData": "leveldata/%s.json" % self.leveldata}},
@@ -336,6 +392,10 @@ class Level:
                     "PureFPP": {"object": PLAYER, "component": "Pure_FPP_Controller"},
                     "PureFPPCamera": {"object": PLAYER + "/Camera", "component": "Pure_FPP_Camera"},
                     "PlayerModel": PLAYER + "/Model", "keySaveLevel": self.key}}}
+        if window:
+            flow["LevelComplete_Canvas/MenuButton"] = request_window(
+                window, {"target": "/LevelFlow/UiSounds", "component": "ButtonReact", "operation": "PlayUI_click_select"},
+                {"target": "/LevelFlow/SceneTransition", "component": "SceneTransition", "operation": "SwitchToMenu"})
         if not self.music:
             flow["Music"] = {"active": False}
         objs.append({"template": "templates/LevelFlow.json", "name": "LevelFlow", "overrides": flow})

@@ -5,7 +5,9 @@ tools/make-textures.py and are tinted by the material's colour.
 
 Roles every theme has: floor (walked on), wall (houses, ruins, sides),
 accent (edges, markers, the odd highlight), wood (planks, bridges), metal
-(posts, hammers, blades), lamp (glowing heads), creature (chasers).
+(posts, hammers, blades), lamp (glowing heads), creature (chasers). Some
+themes add roof, window, blade (saws and spinning bars), ice and junk (what
+the spawners rain).
 """
 
 
@@ -102,10 +104,10 @@ THEMES = {t.name: t for t in [
               "creature": mat((1, 1, 1), "grass", 0.8)}),
     # The town at night: a deep blue sky, a cold moon, warm lamps.
     Theme("Night", zenith=(0.02, 0.03, 0.09), horizon=(0.12, 0.14, 0.28), ground=(0.03, 0.03, 0.05),
-          sun_rotation=(40, 150, 0), sun_color=(0.55, 0.65, 1), sun_intensity=0.45, ambient=(0.16, 0.18, 0.3),
-          fog=(25, 140), sun=False, bounce=(0.3, 0.3, 0.4), materials={
+          sun_rotation=(40, 150, 0), sun_color=(0.55, 0.65, 1), sun_intensity=0.5, ambient=(0.22, 0.24, 0.38),
+          fog=(25, 140), sun=False, bounce=(0.5, 0.5, 0.65), materials={
               "floor": mat((0.42, 0.44, 0.52), "cobble", 0.35, **STONE),
-              "wall": mat((0.45, 0.38, 0.42), "brick", 0.5, **STONE),
+              "wall": mat((0.8, 0.68, 0.74), "brick", 0.5, **STONE),
               "roof": mat((0.2, 0.22, 0.3), "planks", 0.6),
               "accent": mat((0.9, 0.8, 0.5), emissive=(0.6, 0.5, 0.2)),
               "window": mat((1, 0.85, 0.5), emissive=(1.6, 1.1, 0.45)),
@@ -113,4 +115,76 @@ THEMES = {t.name: t for t in [
               "metal": mat((0.3, 0.3, 0.34), **METAL),
               "lamp": mat((1, 0.85, 0.55), emissive=(3.0, 2.2, 1.0)),
               "creature": mat((0.4, 0.4, 0.5))}),
+    # A frozen works in the mountains: an ice-blue sky, frosted floors, steel blades.
+    Theme("Ice", zenith=(0.36, 0.58, 0.82), horizon=(0.82, 0.92, 0.98), ground=(0.55, 0.62, 0.7),
+          sun_rotation=(30, 40, 0), sun_color=(0.9, 0.95, 1), sun_intensity=1.2, ambient=(0.52, 0.6, 0.72),
+          fog=(40, 220), bounce=(0.6, 0.68, 0.78), materials={
+              "floor": mat((0.78, 0.88, 0.97), "ice", 0.3, specular=0.6, shininess=64),
+              "wall": mat((0.62, 0.72, 0.84), "blocks", 0.3, **STONE),
+              "accent": mat((0.3, 0.75, 0.95), emissive=(0.05, 0.25, 0.4)),
+              "wood": mat((0.55, 0.5, 0.5), "planks", 0.5),
+              "metal": mat((0.75, 0.78, 0.85), **METAL),
+              "blade": mat((0.85, 0.88, 0.95), "plates", 1.0, specular=0.9, shininess=128),
+              "lamp": mat((0.8, 0.95, 1), emissive=(1.2, 1.8, 2.4)),
+              "creature": mat((0.7, 0.8, 0.9))}),
+    # The town burning at dusk: an ash-red sky, scorched bricks, soot on the roofs.
+    Theme("Ember", zenith=(0.18, 0.07, 0.08), horizon=(0.75, 0.3, 0.15), ground=(0.15, 0.08, 0.06),
+          sun_rotation=(18, 75, 0), sun_color=(1, 0.55, 0.3), sun_intensity=1.0, ambient=(0.42, 0.26, 0.22),
+          fog=(25, 170), bounce=(0.6, 0.3, 0.2), materials={
+              "floor": mat((0.42, 0.36, 0.34), "cobble", 0.35, **STONE),
+              "wall": mat((0.55, 0.3, 0.24), "brick", 0.5, **STONE),
+              "roof": mat((0.25, 0.16, 0.15), "planks", 0.6),
+              "accent": mat((1.0, 0.7, 0.35), emissive=(0.4, 0.18, 0.05)),
+              "wood": mat((0.45, 0.3, 0.2), "planks", 0.5),
+              "metal": mat((0.3, 0.28, 0.28), **METAL),
+              "lamp": mat((1, 0.7, 0.4), emissive=(2.4, 1.2, 0.4)),
+              "creature": mat((0.5, 0.35, 0.3))}),
+    # A swamp forest under a storm: a sick green sky, mud, mossy stones, dark trunks.
+    Theme("Swamp", zenith=(0.1, 0.16, 0.12), horizon=(0.45, 0.55, 0.38), ground=(0.12, 0.14, 0.08),
+          sun_rotation=(45, -120, 0), sun_color=(0.85, 0.95, 0.7), sun_intensity=0.9, ambient=(0.3, 0.38, 0.28),
+          fog=(20, 130), bounce=(0.3, 0.35, 0.2), materials={
+              "floor": mat((0.4, 0.45, 0.28), "grass", 0.35, **STONE),
+              "wall": mat((0.38, 0.42, 0.34), "blocks", 0.35, **STONE),
+              "accent": mat((0.95, 0.8, 0.25), emissive=(0.3, 0.2, 0.02)),
+              "wood": mat((0.35, 0.25, 0.17), "planks", 0.5),
+              "metal": mat((0.4, 0.42, 0.4), **METAL),
+              "lamp": mat((0.9, 1, 0.6), emissive=(1.6, 2.0, 0.8)),
+              "creature": mat((1, 1, 1), "grass", 0.8)}),
+    # The end of the world: a bruised purple sky over cracked stone, rust and ice together.
+    Theme("Apocalypse", zenith=(0.16, 0.06, 0.22), horizon=(0.85, 0.4, 0.45), ground=(0.2, 0.1, 0.15),
+          sun_rotation=(25, -40, 0), sun_color=(1, 0.7, 0.75), sun_intensity=1.05, ambient=(0.4, 0.3, 0.42),
+          fog=(30, 200), bounce=(0.45, 0.3, 0.4), materials={
+              "floor": mat((0.55, 0.5, 0.55), "blocks", 0.3, **STONE),
+              "wall": mat((0.45, 0.38, 0.48), "basalt", 0.4, **STONE),
+              "roof": mat((0.35, 0.2, 0.3), "planks", 0.6),
+              "accent": mat((0.95, 0.35, 0.6), emissive=(0.35, 0.05, 0.2)),
+              "wood": mat((0.5, 0.36, 0.3), "planks", 0.5),
+              "metal": mat((0.6, 0.45, 0.4), "rust", 0.5, **METAL),
+              "blade": mat((0.8, 0.8, 0.88), "plates", 1.0, specular=0.9, shininess=128),
+              "ice": mat((0.7, 0.85, 1.0), "ice", 0.3, specular=0.6, shininess=64),
+              "lamp": mat((1, 0.6, 0.8), emissive=(2.4, 1.0, 1.6)),
+              "creature": mat((0.55, 0.4, 0.5))}),
+    # Inside the volcano: black basalt, a red glow from below, smoke for a sky.
+    Theme("Volcano", zenith=(0.08, 0.04, 0.04), horizon=(0.6, 0.2, 0.08), ground=(0.5, 0.12, 0.02),
+          sun_rotation=(70, 10, 0), sun_color=(1, 0.5, 0.25), sun_intensity=0.9, ambient=(0.45, 0.22, 0.16),
+          fog=(25, 150), bounce=(0.9, 0.35, 0.1), materials={
+              "floor": mat((0.45, 0.42, 0.42), "basalt", 0.3, **STONE),
+              "wall": mat((0.3, 0.27, 0.27), "basalt", 0.25, **STONE),
+              "accent": mat((1.0, 0.55, 0.2), emissive=(0.6, 0.2, 0.02)),
+              "wood": mat((0.4, 0.28, 0.2), "planks", 0.5),
+              "metal": mat((0.35, 0.3, 0.3), "rust", 0.5, **METAL),
+              "lamp": mat((1, 0.6, 0.3), emissive=(2.6, 1.2, 0.3)),
+              "creature": mat((0.4, 0.3, 0.3))}),
+    # A scrapyard under a hazy yellow sky: rusted plates, crushed crates, oily ground.
+    Theme("Junkyard", zenith=(0.4, 0.42, 0.45), horizon=(0.85, 0.78, 0.58), ground=(0.3, 0.27, 0.22),
+          sun_rotation=(50, 100, 0), sun_color=(1, 0.92, 0.75), sun_intensity=1.15, ambient=(0.48, 0.45, 0.4),
+          fog=(35, 190), bounce=(0.5, 0.45, 0.35), materials={
+              "floor": mat((0.55, 0.52, 0.48), "cobble", 0.35, **STONE),
+              "wall": mat((0.7, 0.6, 0.55), "rust", 0.4, **METAL),
+              "accent": mat((0.95, 0.8, 0.15)),
+              "wood": mat((0.6, 0.45, 0.3), "planks", 0.5),
+              "metal": mat((0.55, 0.5, 0.48), "rust", 0.5, **METAL),
+              "junk": mat((0.75, 0.62, 0.5), "rust", 0.6, **METAL),
+              "lamp": mat((1, 0.9, 0.5), emissive=(2.2, 1.8, 0.7)),
+              "creature": mat((0.5, 0.45, 0.4))}),
 ]}
