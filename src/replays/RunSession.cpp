@@ -14,6 +14,7 @@
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/packages/Localization.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/scenes/Template.hpp"
 #include "platform/ui/UiText.hpp"
@@ -418,25 +419,28 @@ void RunSession::finish(bool finished) {
 
 void RunSession::showMarks(Level& l) {
   const RunOutcome& o = *outcome_;
-  if (UiText* t = l.records.get()) t->text = LevelRecordsText::recordsLine(engine_.prefs(), o.level, o.mode);
+  Scene* scene = engine_.scene();
+  if (!scene) return;
+  Localization& words = localization(*scene);
+  if (UiText* t = l.records.get()) t->text = LevelRecordsText::recordsLine(words, engine_.prefs(), o.level, o.mode);
   UiText* t = l.marks.get();
   if (!t) return;
   std::string line;
   if (replay_) {
-    line = "replay";
+    line = words.text("marks.replay");
   } else if (o.assists.any()) {
-    line = "assisted run \u00b7 no record";
+    line = words.text("marks.assisted");
   } else {
     const NewRecords& n = o.records;
     std::string marks;
     auto add = [&](bool on, const char* what) {
-      if (on) marks += (marks.empty() ? "" : ", ") + std::string(what);
+      if (on) marks += (marks.empty() ? "" : ", ") + words.text(what);
     };
-    add(n.time, "time");
-    add(n.deaths, "deaths");
-    add(n.pickups, "pickups");
-    if (!marks.empty()) line = "new record: " + marks;
-    if (n.developer) line += (line.empty() ? "" : " \u00b7 ") + std::string("developer");
+    add(n.time, "marks.time");
+    add(n.deaths, "marks.deaths");
+    add(n.pickups, "marks.pickups");
+    if (!marks.empty()) line = words.text("marks.newRecord", {{"{marks}", marks}});
+    if (n.developer) LevelRecordsText::addPart(line, words.text("records.developer"));
   }
   t->text = line;
 }
