@@ -61,6 +61,9 @@ const Replay kReplays[] = {
     {"DinoTerror", "season1_DinoTerror", "DinoTerror-finish.input", "time", 0, "HNE"},
     {"DinoTerror", "season1_DinoTerror", "DinoTerror-finish.input", "collect", 0, "HNE"},
     {"DinoTerror", "season1_DinoTerror", "DinoTerror-die.input", "die", 1, "-NE"},
+    {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-finish.input", "time", 0, "HNE"},
+    {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-finish.input", "collect", 0, "HNE"},
+    {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-die.input", "die", 1, "-NE"},
 };
 
 constexpr double kDt = 0.02;
