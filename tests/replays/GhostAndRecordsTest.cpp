@@ -155,6 +155,24 @@ TEST(Records, AFinishSetsTheRecordsAndAnAssistedRunSetsNone) {
   }
 }
 
+// The level-complete screen's records and marks speak the player's language.
+TEST(Records, TheLevelCompleteScreenSaysWhatTheRunEarnedInThePlayersLanguage) {
+  const std::pair<const char*, const char*> languages[] = {{"en", "new record: time, deaths, pickups"},
+                                                           {"de", "neuer Rekord: Zeit, Tode, Funde"}};
+  for (const auto& [language, marks] : languages) {
+    Played p(false, [&](PrefStore& prefs) { prefs.setString("chosenLanguage", language); });
+    p.play(shiftedFinish(0), 720);
+    ASSERT_TRUE(p.session->outcome() && p.session->outcome()->result.finished) << language;
+    const std::string screen = "/LevelFlow/LevelComplete_Canvas/RunMarks/";
+    auto text = [&](const std::string& name) {
+      return p.engine->scene()->findPath(screen + name)->getComponent<UiText>()->text;
+    };
+    EXPECT_EQ(text("Marks"), marks);
+    EXPECT_NE(text("Records").find(std::string(language) == "de" ? "Bestzeit 00:13" : "best 00:13"), std::string::npos)
+        << text("Records");
+  }
+}
+
 // The pause menu's "Watch the best run": the best run plays from the level's
 // start to its recorded finish in the player's place, sets no record and
 // leaves the player's settings as they were; the level-complete screen's
