@@ -121,12 +121,8 @@ struct RunSession::Watch {
 };
 
 RunSession::RunSession(Engine& engine, RunSessionDef def) : engine_(engine), def_(std::move(def)), id_(++sessionsMade) {
-  Input& input = engine_.input();
-  restart_ = input.name("Restart");
-  // "Restart": R and the gamepad's Back (Select); anew, so that a later session keeps two.
-  input.clearBindings(restart_);
-  input.bindButton(restart_, Key::R);
-  input.bindButton(restart_, PadButton::Back);
+  // "Restart" is one of the player's actions: R and the gamepad's Back unless moved (docs/settings.md).
+  restart_ = engine_.input().name("Restart");
 }
 
 RunSession::~RunSession() { endRun(); }
