@@ -67,7 +67,7 @@ static_assert(int(GamepadButton::DpadRight) == int(PadButton::DpadRight) &&
 // window's own. Without an input layer (while a script plays, the script is
 // the game's only input) only those two and closing the window count. Not
 // live (a best run watched from the pause menu plays), only the keys and
-// gamepad buttons of the pause and touches pass.
+// gamepad buttons of the pause and the restart, and touches, pass.
 class InputBridge : public EventSink {
  public:
   InputBridge(Input* input, Window& window, Renderer& renderer) : input_(input), window_(window), renderer_(renderer) {}
@@ -125,8 +125,14 @@ class InputBridge : public EventSink {
   void onQuit() override { quit = true; }
 
  private:
-  bool passes(Key key) const { return key == input_->actionBindings().key(GameAction::Pause); }
-  bool passes(PadButton button) const { return button == input_->actionBindings().padButton(GameAction::Pause); }
+  bool passes(Key key) const {
+    const ActionBindings& b = input_->actionBindings();
+    return key == b.key(GameAction::Pause) || key == b.key(GameAction::Restart);
+  }
+  bool passes(PadButton button) const {
+    const ActionBindings& b = input_->actionBindings();
+    return button == b.padButton(GameAction::Pause) || button == b.padButton(GameAction::Restart);
+  }
   // Nothing the player held stays held while the input is not live.
   void letGo() {
     for (int k = 0; k < int(Key::Count); ++k)

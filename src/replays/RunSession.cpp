@@ -17,6 +17,7 @@
 #include "platform/packages/Localization.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/scenes/Template.hpp"
+#include "platform/ui/OnScreenButton.hpp"
 #include "platform/ui/UiText.hpp"
 #include "platform/ui/UiTouchLookPad.hpp"
 #include "platform/ui/VariableJoystick.hpp"
@@ -121,12 +122,8 @@ struct RunSession::Watch {
 };
 
 RunSession::RunSession(Engine& engine, RunSessionDef def) : engine_(engine), def_(std::move(def)), id_(++sessionsMade) {
-  Input& input = engine_.input();
-  restart_ = input.name("Restart");
-  // "Restart": R and the gamepad's Back (Select); anew, so that a later session keeps two.
-  input.clearBindings(restart_);
-  input.bindButton(restart_, Key::R);
-  input.bindButton(restart_, PadButton::Back);
+  // "Restart" is one of the player's actions: R and the gamepad's Back unless moved (docs/settings.md).
+  restart_ = engine_.input().name("Restart");
 }
 
 RunSession::~RunSession() { endRun(); }
@@ -203,6 +200,11 @@ void RunSession::startLevel(Scene& scene) {
   run.level = scene.name();
   Random& random = engine_.random();
   if (replay_) {
+    // A watched run is the best run's alone: the on-screen jump and crouch
+    // would press for it (touches still reach the pause button).
+    if (watch_)
+      for (Object* o : scene.allObjects())
+        if (o->getComponent<OnScreenButton>()) o->setActive(false);
     run.mode = replay_->mode;
     run.seed = replay_->seed;
     run.sceneSeed = replay_->sceneSeed;

@@ -64,6 +64,12 @@ const Replay kReplays[] = {
     {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-finish.input", "time", 0, "HNE"},
     {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-finish.input", "collect", 0, "HNE"},
     {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-die.input", "die", 1, "-NE"},
+    {"GetOut", "season1_GetOut", "GetOut-finish.input", "time", 0, "HNE"},
+    {"GetOut", "season1_GetOut", "GetOut-finish.input", "collect", 0, "HNE"},
+    {"GetOut", "season1_GetOut", "GetOut-die.input", "die", 1, "-NE"},
+    {"TrashRock", "season1_TrashRock", "TrashRock-finish.input", "time", 0, "HNE"},
+    {"TrashRock", "season1_TrashRock", "TrashRock-finish.input", "collect", 0, "HNE"},
+    {"TrashRock", "season1_TrashRock", "TrashRock-die.input", "die", 1, "-NE"},
 };
 
 constexpr double kDt = 0.02;

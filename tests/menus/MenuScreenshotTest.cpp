@@ -253,7 +253,7 @@ TEST_F(MenuScreenshot, TheSettingsPanelsOnAPhoneAndADesktop) {
       {"keys",
        kSettings + "call /SettingsMenuCanvas/Controls Button.Click at 2\n"
                    "call /ControlsSettings/SettingsControlsCanvas/KeysButton Button.Click at 3\n",
-       12, 0, 0},
+       14, 0, 0},
       {"assists",
        kSettings + "call /SettingsMenuCanvas/Controls Button.Click at 2\n"
                    "call /ControlsSettings/SettingsControlsCanvas/AssistsButton Button.Click at 3\n",

@@ -193,6 +193,8 @@ TEST(WatchBest, TheBestRunPlaysToItsFinishAndARestartPlaysTheLevelAgain) {
   Played p(true, [](PrefStore& prefs) { prefs.setFloat("SliderSensX", 0.55f); });
   p.play(watch, 46 + best.replay->frames.size() + 30);
   EXPECT_TRUE(p.session->watching());
+  EXPECT_FALSE(p.engine->scene()->findPath("/PauseMenu/GameplayCanvas/TouchControls/JumpButton")->activeSelf())
+      << "the on-screen buttons would press for the watched run";
   ASSERT_TRUE(p.session->outcome());
   const RunOutcome& o = *p.session->outcome();
   EXPECT_TRUE(o.result.finished);
