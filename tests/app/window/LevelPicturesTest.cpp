@@ -87,10 +87,13 @@ TEST_P(LevelPicture, ShowsTheLevelNeitherBlankNorOneColour) {
   lum /= pixels;
   int most = 0;
   for (const auto& [colour, n] : counts) most = std::max(most, n);
-  EXPECT_GT(lum, 10.0) << "not black";
+  // A level may be dark (GetOut's tunnel is mostly black at its start) but
+  // never a cleared screen: some light, some detail, a fifth of it at least
+  // not the commonest colour.
+  EXPECT_GT(lum, 4.0) << "not black";
   EXPECT_LT(lum, 245.0) << "not white";
   EXPECT_GT(counts.size(), 60u) << "more than a handful of colours";
-  EXPECT_LT(most, pixels * 6 / 10) << "no one colour over most of the screen";
+  EXPECT_LT(most, pixels * 8 / 10) << "no one colour over nearly all of the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Season, LevelPicture, ::testing::ValuesIn(test::seasonLevels()),
