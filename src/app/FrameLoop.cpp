@@ -233,6 +233,11 @@ int FrameLoop::run(FrontEnd& front) {
     // Script frames are the engine's frame numbers: a run's first frame is frame 0.
     const std::uint64_t frame = engine_.time().frameCount();
     input.beginFrame(frame, float(dt));
+    // A watched best run plays alone until it stands paused or finished.
+    if (session_) {
+      Scene* watched = session_->watching() ? engine_.scene() : nullptr;
+      front.liveInput(!watched || !linkFor(*watched, front).playing());
+    }
     if (!front.pollEvents()) break;
     if (player_)
       for (const ScriptCall& call : player_->apply(frame))

@@ -84,6 +84,10 @@ class FrontEnd {
   /// Hands the platform's events of the frame to the input layer; false ends
   /// the run before the frame (the window was closed).
   virtual bool pollEvents() { return true; }
+  /// Before pollEvents: whether the player's input goes to the game this
+  /// frame. Off while a best run watched from the pause menu plays: then only
+  /// the keys and buttons of "Pause" and "Restart" pass.
+  virtual void liveInput(bool on) { (void)on; }
   /// The first time this run meets a scene, once its interface has the input.
   virtual void sceneStarted(Scene& scene, LoopSceneLink& link) {
     (void)scene;

@@ -65,27 +65,35 @@ static_assert(int(GamepadButton::DpadRight) == int(PadButton::DpadRight) &&
 
 // The window's events, handed to the input layer; F3 and F11 are the
 // window's own. Without an input layer (while a script plays, the script is
-// the game's only input) only those two and closing the window count.
+// the game's only input) only those two and closing the window count. Not
+// live (a best run watched from the pause menu plays), only the keys and
+// gamepad buttons of the pause and the restart, and touches, pass.
 class InputBridge : public EventSink {
  public:
   InputBridge(Input* input, Window& window, Renderer& renderer) : input_(input), window_(window), renderer_(renderer) {}
 
   bool quit = false;
 
+  void setLive(bool on) {
+    if (!input_ || on == live_) return;
+    live_ = on;
+    if (!on) letGo();
+  }
+
   void onKey(KeyCode code, bool down) override {
     if (input_)
-      if (std::optional<Key> key = keyFor(code)) input_->setKey(*key, down);
+      if (std::optional<Key> key = keyFor(code); key && (live_ || passes(*key))) input_->setKey(*key, down);
     if (!down) return;
     if (code == KeyCode::F3) renderer_.toggleStatsOverlay();
     if (code == KeyCode::F11) window_.setFullscreen(!window_.fullscreen());
   }
   void onMouseMotion(float dx, float dy, float x, float y) override {
-    if (!input_) return;
+    if (!input_ || !live_) return;
     input_->addMouseDelta(dx, dy);
     input_->setMousePosition({x, y});
   }
   void onMouseButton(MouseButton button, bool down, float x, float y) override {
-    if (!input_) return;
+    if (!input_ || !live_) return;
     input_->setMousePosition({x, y});
     switch (button) {
       case MouseButton::Left: input_->setMouseButton(Mouse::Left, down); break;
@@ -103,10 +111,10 @@ class InputBridge : public EventSink {
     }
   }
   void onGamepadAxis(GamepadAxis axis, float value) override {
-    if (input_) input_->setGamepadAxis(PadAxis(axis), value);
+    if (input_ && live_) input_->setGamepadAxis(PadAxis(axis), value);
   }
   void onGamepadButton(GamepadButton button, bool down) override {
-    if (input_) input_->setGamepadButton(PadButton(button), down);
+    if (input_ && (live_ || passes(PadButton(button)))) input_->setGamepadButton(PadButton(button), down);
   }
   void onGamepadConnected(bool, int count) override {
     // The last pad going leaves nothing behind held or pushed.
@@ -117,7 +125,26 @@ class InputBridge : public EventSink {
   void onQuit() override { quit = true; }
 
  private:
+  bool passes(Key key) const {
+    const ActionBindings& b = input_->actionBindings();
+    return key == b.key(GameAction::Pause) || key == b.key(GameAction::Restart);
+  }
+  bool passes(PadButton button) const {
+    const ActionBindings& b = input_->actionBindings();
+    return button == b.padButton(GameAction::Pause) || button == b.padButton(GameAction::Restart);
+  }
+  // Nothing the player held stays held while the input is not live.
+  void letGo() {
+    for (int k = 0; k < int(Key::Count); ++k)
+      if (input_->keyHeld(Key(k)) && !passes(Key(k))) input_->setKey(Key(k), false);
+    for (int b = 0; b < int(Mouse::Count); ++b) input_->setMouseButton(Mouse(b), false);
+    for (int a = 0; a < int(PadAxis::Count); ++a) input_->setGamepadAxis(PadAxis(a), 0.f);
+    for (int b = 0; b < int(PadButton::Count); ++b)
+      if (!passes(PadButton(b))) input_->setGamepadButton(PadButton(b), false);
+  }
+
   Input* input_;
+  bool live_ = true;
   Window& window_;
   Renderer& renderer_;
 };
@@ -149,6 +176,8 @@ class WindowFront : public FrontEnd {
     // as in a headless run, every run.
     return screenshot_ || scripted_ || n == 0 ? options_.dt : real;
   }
+
+  void liveInput(bool on) override { bridge_.setLive(on); }
 
   bool pollEvents() override {
     takeUpDisplay();

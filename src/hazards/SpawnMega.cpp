@@ -46,6 +46,7 @@ std::string number(float v) {
 void SpawnMega::awake() {
   sound_ = sceneValuesSound(*this);
   random_ = Random::named(scene().seed(), object().path());
+  levelStart_ = time().time();
 }
 
 void SpawnMega::start() {
@@ -90,7 +91,8 @@ bool SpawnMega::openGate(bool used, bool less, bool more, float coordinate, floa
 
 void SpawnMega::update() {
   if (!sound_) return;
-  if (startSpawnAfterTime && !spawnAfterTime && time().time() > double(singleSpawnTime)) spawnAfterTime = true;
+  if (startSpawnAfterTime && !spawnAfterTime && time().time() - levelStart_ > double(singleSpawnTime))
+    spawnAfterTime = true;
   // Gates only ever open.
   if (Object* p = player.get()) {
     const Vec3 at = p->position();

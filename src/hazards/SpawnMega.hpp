@@ -57,7 +57,7 @@ class SpawnMega : public Component {
   float randomTimeBetweenWavesMin = 0, randomTimeBetweenWavesMax = 0;
   /// Wait before the first wave.
   float delayOnFirstWave = 0;
-  /// Wait before spawning at all, and the clock time of the time gate.
+  /// Wait before spawning at all, and the time of the time gate (since the level started).
   float singleSpawnTime = 0;
 
   // Waves.
@@ -155,6 +155,8 @@ class SpawnMega : public Component {
   Random random_;
   bool sound_ = false;
   bool waveCapLogged_ = false;
+  /// The game time when the level started: a level started again waits as long again.
+  double levelStart_ = 0;
 };
 
 }  // namespace vl

@@ -3,6 +3,7 @@
 #include "platform/core/Registry.hpp"
 #include "replays/LevelRecordsText.hpp"
 #include "replays/RunSettings.hpp"
+#include "replays/WatchBestRun.hpp"
 
 namespace vl {
 
@@ -11,6 +12,7 @@ void registerReplayComponents() {
     TypeRegistry& r = TypeRegistry::instance();
     r.add<LevelRecordsText>("LevelRecordsText");
     r.add<RunSettings>("RunSettings");
+    r.add<WatchBestRun>("WatchBestRun");
     return true;
   }();
   (void)once;

@@ -14,8 +14,10 @@
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/packages/Localization.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/scenes/Template.hpp"
+#include "platform/ui/OnScreenButton.hpp"
 #include "platform/ui/UiText.hpp"
 #include "platform/ui/UiTouchLookPad.hpp"
 #include "platform/ui/VariableJoystick.hpp"
@@ -24,6 +26,7 @@
 #include "player/Pure_FPP_Camera.hpp"
 #include "player/Pure_FPP_Controller.hpp"
 #include "replays/LevelRecordsText.hpp"
+#include "replays/RunLink.hpp"
 
 namespace vl {
 
@@ -41,12 +44,28 @@ constexpr double kSampleSeconds = 0.05;
 constexpr std::string_view kPlaySettings[] = {prefkey::SliderSensX, prefkey::SliderSensY, prefkey::controlsInvertLookY,
                                               prefkey::controlsPadLookSensitivity, prefkey::freeLiveAdvertising};
 
-// Marks a scene as met by a session: a scene without the mark is new.
-class RunMark : public SceneSystem {
- public:
-  using SceneSystem::SceneSystem;
-  std::uint64_t session = 0;
-};
+// What the store holds under these keys now (a key it lacks is left out).
+template <class Keys>
+std::vector<ReplaySetting> storedSettings(const PrefStore& prefs, const Keys& keys) {
+  std::vector<ReplaySetting> out;
+  for (const auto& key : keys) {
+    const std::optional<PrefType> type = prefs.keyType(key);
+    if (type == PrefType::Int)
+      out.push_back({std::string(key), false, prefs.getInt(key), 0.f});
+    else if (type == PrefType::Float)
+      out.push_back({std::string(key), true, 0, prefs.getFloat(key)});
+  }
+  return out;
+}
+
+void putSettings(PrefStore& prefs, const std::vector<ReplaySetting>& settings) {
+  for (const ReplaySetting& s : settings) {
+    if (s.isFloat)
+      prefs.setFloat(s.key, s.floatValue);
+    else
+      prefs.setInt(s.key, s.intValue);
+  }
+}
 
 // The split's colours: ahead of the best run, behind it.
 const Color kAhead{0.35f, 1.f, 0.45f, 1.f};
@@ -93,25 +112,24 @@ struct RunSession::Level {
   double frameDt = 0;
 };
 
+// A best run watched from the pause menu: the player's settings the replay
+// put aside, brought back when it ends.
+struct RunSession::Watch {
+  std::string mode;
+  std::vector<ReplaySetting> settings;
+  // The watched level has begun: the next scene met ends the watch.
+  bool begun = false;
+};
+
 RunSession::RunSession(Engine& engine, RunSessionDef def) : engine_(engine), def_(std::move(def)), id_(++sessionsMade) {
-  Input& input = engine_.input();
-  restart_ = input.name("Restart");
-  // "Restart": R and the gamepad's Back (Select); anew, so that a later session keeps two.
-  input.clearBindings(restart_);
-  input.bindButton(restart_, Key::R);
-  input.bindButton(restart_, PadButton::Back);
+  // "Restart" is one of the player's actions: R and the gamepad's Back unless moved (docs/settings.md).
+  restart_ = engine_.input().name("Restart");
 }
 
 RunSession::~RunSession() { endRun(); }
 
 void RunSession::playReplay(Replay replay) {
-  PrefStore& prefs = engine_.prefs();
-  for (const ReplaySetting& s : replay.settings) {
-    if (s.isFloat)
-      prefs.setFloat(s.key, s.floatValue);
-    else
-      prefs.setInt(s.key, s.intValue);
-  }
+  putSettings(engine_.prefs(), replay.settings);
   GameMode_modeStatic::gameMode = replay.mode;
   engine_.time().restoreClock(replay.clock);
   replay_ = std::make_unique<Replay>(std::move(replay));
@@ -182,6 +200,11 @@ void RunSession::startLevel(Scene& scene) {
   run.level = scene.name();
   Random& random = engine_.random();
   if (replay_) {
+    // A watched run is the best run's alone: the on-screen jump and crouch
+    // would press for it (touches still reach the pause button).
+    if (watch_)
+      for (Object* o : scene.allObjects())
+        if (o->getComponent<OnScreenButton>()) o->setActive(false);
     run.mode = replay_->mode;
     run.seed = replay_->seed;
     run.sceneSeed = replay_->sceneSeed;
@@ -194,17 +217,12 @@ void RunSession::startLevel(Scene& scene) {
     run.clock = engine_.time().clockState();
     run.sceneSeed = scene.seed();
     run.assists = assistsFromPrefs(engine_.prefs());
-    const PrefStore& prefs = engine_.prefs();
-    for (std::string_view key : kPlaySettings) {
-      const std::optional<PrefType> type = prefs.keyType(key);
-      if (type == PrefType::Int)
-        run.settings.push_back({std::string(key), false, prefs.getInt(key), 0.f});
-      else if (type == PrefType::Float)
-        run.settings.push_back({std::string(key), true, 0, prefs.getFloat(key)});
-    }
+    run.settings = storedSettings(engine_.prefs(), kPlaySettings);
     if (!def_.folder.empty())
       if (ReplayRead best = readReplayFile(runFile(run.level, run.mode, true)); best && best.replay->result.finished)
         l.best = std::move(*best.replay);
+    // A best run played with another --seed would not come out the same here.
+    scene.system<RunLink>().bestKept = l.best && l.best->sceneSeed == run.sceneSeed;
   }
   random.reseed(run.seed);
   placePieces(scene, l);
@@ -268,10 +286,12 @@ std::optional<double> RunSession::splitAgainstBest(const std::string& checkpoint
 double RunSession::frameTime(double dt) {
   Scene* scene = engine_.scene();
   if (scene) {
-    RunMark& mark = scene->system<RunMark>();
-    if (mark.session != id_) {
-      mark.session = id_;
+    RunLink& link = scene->system<RunLink>();
+    if (link.session != id_) {
+      link.session = id_;
       endRun();
+      if (watch_ && watch_->begun) stopWatch();
+      if (watch_) watch_->begun = true;
       startLevel(*scene);
     }
   }
@@ -291,7 +311,7 @@ void RunSession::beforeFrame() {
   if (!level_) return;
   Level& l = *level_;
   Input& input = engine_.input();
-  if (!replay_ && input.buttonDown(restart_)) {
+  if ((!replay_ || watch_) && input.buttonDown(restart_)) {
     // The pause menu's Restart and these keys go the same way.
     if (PauseController* pause = l.pause.get())
       pause->RestartLevel();
@@ -366,6 +386,12 @@ void RunSession::playFrame() {
 }
 
 void RunSession::afterFrame() {
+  if (Scene* scene = engine_.scene())
+    if (RunLink* link = scene->findSystem<RunLink>(); link && link->watchAsked) {
+      link->watchAsked = false;
+      startWatch();
+      return;
+    }
   if (!level_ || level_->ended || !level_->recorded) return;
   Level& l = *level_;
   const double now = engine_.time().time() - l.run.clock.time;
@@ -418,25 +444,28 @@ void RunSession::finish(bool finished) {
 
 void RunSession::showMarks(Level& l) {
   const RunOutcome& o = *outcome_;
-  if (UiText* t = l.records.get()) t->text = LevelRecordsText::recordsLine(engine_.prefs(), o.level, o.mode);
+  Scene* scene = engine_.scene();
+  if (!scene) return;
+  Localization& words = localization(*scene);
+  if (UiText* t = l.records.get()) t->text = LevelRecordsText::recordsLine(words, engine_.prefs(), o.level, o.mode);
   UiText* t = l.marks.get();
   if (!t) return;
   std::string line;
   if (replay_) {
-    line = "replay";
+    line = words.text("marks.replay");
   } else if (o.assists.any()) {
-    line = "assisted run \u00b7 no record";
+    line = words.text("marks.assisted");
   } else {
     const NewRecords& n = o.records;
     std::string marks;
     auto add = [&](bool on, const char* what) {
-      if (on) marks += (marks.empty() ? "" : ", ") + std::string(what);
+      if (on) marks += (marks.empty() ? "" : ", ") + words.text(what);
     };
-    add(n.time, "time");
-    add(n.deaths, "deaths");
-    add(n.pickups, "pickups");
-    if (!marks.empty()) line = "new record: " + marks;
-    if (n.developer) line += (line.empty() ? "" : " \u00b7 ") + std::string("developer");
+    add(n.time, "marks.time");
+    add(n.deaths, "marks.deaths");
+    add(n.pickups, "marks.pickups");
+    if (!marks.empty()) line = words.text("marks.newRecord", {{"{marks}", marks}});
+    if (n.developer) LevelRecordsText::addPart(line, words.text("records.developer"));
   }
   t->text = line;
 }
@@ -454,6 +483,32 @@ void RunSession::store() {
   const bool better = !l.best || run.result.time < l.best->result.time;
   if (better && !writeReplayFile(runFile(run.level, run.mode, true), run, error))
     engine_.log().error("the best run: " + error);
+}
+
+// Between two frames: the open run ends as at a restart, the best run's
+// clocks, mode and settings are put in place and its level is loaded at once,
+// so that everything in it starts from the clocks the run started from.
+void RunSession::startWatch() {
+  if (!level_ || !level_->best || replay_) return;
+  const std::string level = level_->run.level;
+  Replay best = *level_->best;
+  endRun();
+  auto watch = std::make_unique<Watch>();
+  watch->mode = GameMode_modeStatic::gameMode;
+  std::vector<std::string> keys;
+  for (const ReplaySetting& s : best.settings) keys.push_back(s.key);
+  watch->settings = storedSettings(engine_.prefs(), keys);
+  watch_ = std::move(watch);
+  playReplay(std::move(best));
+  if (!engine_.scenes().loadNow(level)) stopWatch();
+}
+
+void RunSession::stopWatch() {
+  putSettings(engine_.prefs(), watch_->settings);
+  GameMode_modeStatic::gameMode = watch_->mode;
+  watch_.reset();
+  replay_.reset();
+  replayAt_ = 0;
 }
 
 void RunSession::endRun() {

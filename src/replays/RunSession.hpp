@@ -16,7 +16,9 @@
 // the assists are kept. Frames the level stands paused are not recorded.
 // The run ends at the finish, or when the scene goes (a restart, the menu).
 // The best and the last run of each level and mode are kept in the replays
-// folder (<level>-<mode>-best.replay, <level>-<mode>-last.replay).
+// folder (<level>-<mode>-best.replay, <level>-<mode>-last.replay). The pause
+// menu's WatchBestRun plays the level's best run in the player's place; the
+// next scene after it is played again.
 
 #include <cstdint>
 #include <filesystem>
@@ -67,6 +69,10 @@ class RunSession {
   /// place; from then on its input replaces the player's.
   void playReplay(Replay replay);
   bool replaying() const { return replay_ != nullptr; }
+  /// The replay playing is a best run watched from the pause menu: the
+  /// window's input is the player's again once the level stands paused or
+  /// finished, and the next scene is played.
+  bool watching() const { return watch_ != nullptr; }
   /// Frames left of the replay (0 when none plays).
   std::size_t replayFrames() const;
 
@@ -92,7 +98,10 @@ class RunSession {
 
  private:
   struct Level;
+  struct Watch;
   void startLevel(Scene& scene);
+  void startWatch();
+  void stopWatch();
   void recordFrame();
   void playFrame();
   void finish(bool finished);
@@ -109,6 +118,7 @@ class RunSession {
   std::unique_ptr<Replay> replay_;
   std::size_t replayAt_ = 0;
   std::unique_ptr<Level> level_;
+  std::unique_ptr<Watch> watch_;
   std::optional<RunOutcome> outcome_;
   std::string lastSplit_;
   std::optional<std::vector<std::pair<std::string, double>>> developerTimes_;

@@ -1,6 +1,7 @@
 #include "replays/RunSettings.hpp"
 
 #include "levelflow/PrefKeys.hpp"
+#include "levelflow/Shown.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -62,18 +63,28 @@ void RunSettings::SetDefault_RunSettings() {
   show();
 }
 
+void RunSettings::OpenAssists() {
+  showObject(page);
+  show();
+}
+
+void RunSettings::CloseAssists() { hideObject(page); }
+
 void RunSettings::reflect(TypeBuilder<RunSettings>& t) {
   using C = RunSettings;
   t.field("speedText", &C::speedText)
       .field("invincibleToggle", &C::invincibleToggle)
       .field("extraAirJumpToggle", &C::extraAirJumpToggle)
       .field("ghostToggle", &C::ghostToggle)
+      .field("page", &C::page)
       .op("SetGameSpeed", &C::SetGameSpeed)
       .op("NextGameSpeed", &C::NextGameSpeed)
       .op("SetInvincible", &C::SetInvincible)
       .op("SetExtraAirJump", &C::SetExtraAirJump)
       .op("SetGhostShown", &C::SetGhostShown)
-      .op("SetDefault_RunSettings", &C::SetDefault_RunSettings);
+      .op("SetDefault_RunSettings", &C::SetDefault_RunSettings)
+      .op("OpenAssists", &C::OpenAssists)
+      .op("CloseAssists", &C::CloseAssists);
 }
 
 }  // namespace vl

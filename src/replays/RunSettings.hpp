@@ -2,8 +2,8 @@
 // The switches of the assists and the ghost on a settings panel: game speed
 // 100 / 80 / 60 %, invincibility, one extra air jump, and the ghost with its
 // splits. Each change is stored at once (docs/preferences.md) and holds from
-// the next level run on. The panel's controls show the stored choices when
-// the panel starts.
+// the next level run on. The page's controls show the stored choices when it
+// starts and each time it is opened.
 
 #include "platform/core/Registry.hpp"
 
@@ -20,6 +20,8 @@ class RunSettings : public Component {
   Ref<Toggle> invincibleToggle;
   Ref<Toggle> extraAirJumpToggle;
   Ref<Toggle> ghostToggle;
+  /// The page the switches are on, shown by OpenAssists; scene.
+  Ref<Object> page;
 
   /// 100, 80 or 60; any other value is taken as 100.
   void SetGameSpeed(int percent);
@@ -30,6 +32,9 @@ class RunSettings : public Component {
   void SetGhostShown(bool on);
   /// Every assist off and the ghost shown, stored.
   void SetDefault_RunSettings();
+  /// Shows the page with the stored choices; hides it.
+  void OpenAssists();
+  void CloseAssists();
 
   void start() override;
 

@@ -124,8 +124,9 @@ void RemapSettings::CapturePadButton(const std::string& action) { capture(action
 void RemapSettings::capture(const std::string& action, bool pad) {
   const std::optional<GameAction> a = actionFromName(action);
   if (!a) {
-    log().error("RemapSettings: \"" + action +
-                "\" is no action; the rows name MoveForward, MoveBack, MoveLeft, MoveRight, Jump, Crouch or Pause");
+    log().error(
+        "RemapSettings: \"" + action +
+        "\" is no action; the rows name MoveForward, MoveBack, MoveLeft, MoveRight, Jump, Crouch, Pause or Restart");
     return;
   }
   if (pad && isMove(*a)) {

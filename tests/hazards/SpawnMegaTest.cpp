@@ -248,10 +248,11 @@ TEST(SpawnMegaTest, TheFirstWaveWaitsItsDelayAndOpensTheClockGate) {
   EXPECT_EQ(t.made.size(), 1u);
 }
 
-// The clock gate counts the application's time, not the scene's. (Alone it
-// holds nothing back: only position gates clear After at start, and the start
-// delay of singleSpawnTime is what waits.)
-TEST(SpawnMegaTest, TheClockGateOpensAfterItsTimeSinceTheApplicationStarted) {
+// The clock gate counts the level's time, not the program's: a level started
+// again (an instant restart, long after the program began) waits as long as
+// at its first start. (Alone it holds nothing back: only position gates clear
+// After at start, and the start delay of singleSpawnTime is what waits.)
+TEST(SpawnMegaTest, TheClockGateOpensAfterItsTimeSinceTheLevelStarted) {
   for (double before : {0.0, 12.0}) {
     Spawner t(
         [](Spawner&, SpawnMega& s) {
@@ -260,12 +261,13 @@ TEST(SpawnMegaTest, TheClockGateOpensAfterItsTimeSinceTheApplicationStarted) {
           s.singleSpawnTime = 10;
         },
         1, before);
-    // The start delay of singleSpawnTime runs too: 10 s either way.
     t.frames(1);
-    EXPECT_EQ(t.spawner->spawnAfterTime, before > 10) << before;
+    EXPECT_FALSE(t.spawner->spawnAfterTime) << before;
     t.run(9.5);
+    EXPECT_FALSE(t.spawner->spawnAfterTime) << before;
     EXPECT_TRUE(t.made.empty());
     t.run(1);
+    EXPECT_TRUE(t.spawner->spawnAfterTime) << before;
     EXPECT_EQ(t.made.size(), 1u);
   }
 }

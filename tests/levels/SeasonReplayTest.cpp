@@ -58,6 +58,15 @@ const Replay kReplays[] = {
     {"LavaTownTwo", "season1_LavaTownTwo", "LavaTownTwo-finish.input", "time", 0, "HNE"},
     {"LavaTownTwo", "season1_LavaTownTwo", "LavaTownTwo-finish.input", "collect", 0, "HNE"},
     {"LavaTownTwo", "season1_LavaTownTwo", "LavaTownTwo-die.input", "die", 1, "-NE"},
+    {"DinoTerror", "season1_DinoTerror", "DinoTerror-finish.input", "time", 0, "HNE"},
+    {"DinoTerror", "season1_DinoTerror", "DinoTerror-finish.input", "collect", 0, "HNE"},
+    {"DinoTerror", "season1_DinoTerror", "DinoTerror-die.input", "die", 1, "-NE"},
+    {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-finish.input", "time", 0, "HNE"},
+    {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-finish.input", "collect", 0, "HNE"},
+    {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-die.input", "die", 1, "-NE"},
+    {"GetOut", "season1_GetOut", "GetOut-finish.input", "time", 0, "HNE"},
+    {"GetOut", "season1_GetOut", "GetOut-finish.input", "collect", 0, "HNE"},
+    {"GetOut", "season1_GetOut", "GetOut-die.input", "die", 1, "-NE"},
 };
 
 constexpr double kDt = 0.02;

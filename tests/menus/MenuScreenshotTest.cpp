@@ -249,11 +249,15 @@ TEST_F(MenuScreenshot, TheSettingsPanelsOnAPhoneAndADesktop) {
                    "call /GraphicsSettings/SettingsGraphycsCanvas/DisplayButton Button.Click at 3\n",
        2, 0, 8},
       {"sounds", kSettings + "call /SettingsMenuCanvas/Sounds Button.Click at 2\n", 2, 4, 0},
-      {"controls", kSettings + "call /SettingsMenuCanvas/Controls Button.Click at 2\n", 3, 5, 3},
+      {"controls", kSettings + "call /SettingsMenuCanvas/Controls Button.Click at 2\n", 4, 5, 3},
       {"keys",
        kSettings + "call /SettingsMenuCanvas/Controls Button.Click at 2\n"
                    "call /ControlsSettings/SettingsControlsCanvas/KeysButton Button.Click at 3\n",
-       12, 0, 0},
+       14, 0, 0},
+      {"assists",
+       kSettings + "call /SettingsMenuCanvas/Controls Button.Click at 2\n"
+                   "call /ControlsSettings/SettingsControlsCanvas/AssistsButton Button.Click at 3\n",
+       3, 0, 3},
       {"privacy", kSettings + "call /SettingsMenuCanvas/Privacy Button.Click at 2\n", 4, 0, 0},
   };
   for (Size size : {kPhone, kDesktop}) {

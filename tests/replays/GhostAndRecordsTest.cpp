@@ -13,6 +13,8 @@
 #include "platform/core/Object.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/UiText.hpp"
 #include "replays/RunSession.hpp"
 
 namespace vl {
@@ -151,6 +153,74 @@ TEST(Records, AFinishSetsTheRecordsAndAnAssistedRunSetsNone) {
       EXPECT_EQ(last.replay->frames.back().dt, 0.016);
     }
   }
+}
+
+// The level-complete screen's records and marks speak the player's language.
+TEST(Records, TheLevelCompleteScreenSaysWhatTheRunEarnedInThePlayersLanguage) {
+  const std::pair<const char*, const char*> languages[] = {{"en", "new record: time, deaths, pickups"},
+                                                           {"de", "neuer Rekord: Zeit, Tode, Funde"}};
+  for (const auto& [language, marks] : languages) {
+    Played p(false, [&](PrefStore& prefs) { prefs.setString("chosenLanguage", language); });
+    p.play(shiftedFinish(0), 720);
+    ASSERT_TRUE(p.session->outcome() && p.session->outcome()->result.finished) << language;
+    const std::string screen = "/LevelFlow/LevelComplete_Canvas/RunMarks/";
+    auto text = [&](const std::string& name) {
+      return p.engine->scene()->findPath(screen + name)->getComponent<UiText>()->text;
+    };
+    EXPECT_EQ(text("Marks"), marks);
+    EXPECT_NE(text("Records").find(std::string(language) == "de" ? "Bestzeit 00:13" : "best 00:13"), std::string::npos)
+        << text("Records");
+  }
+}
+
+// The pause menu's "Watch the best run": the best run plays from the level's
+// start to its recorded finish in the player's place, sets no record and
+// leaves the player's settings as they were; the level-complete screen's
+// Restart from there plays the level again. Without a best run the button cannot be pressed.
+TEST(WatchBest, TheBestRunPlaysToItsFinishAndARestartPlaysTheLevelAgain) {
+  const ReplayRead best = readReplayFile(kCommitted);
+  ASSERT_TRUE(best) << best.error;
+  const std::string watch =
+      "call /PauseMenu PauseController.PauseLevel at 40\n"
+      "call /PauseMenu/PauseCanvas/WatchBestButton WatchBestRun.WatchBest at 45\n";
+  {
+    Played none(false);
+    none.play(watch, 60);
+    EXPECT_FALSE(none.session->watching());
+    auto* button = none.engine->scene()->findPath("/PauseMenu/PauseCanvas/WatchBestButton")->getComponent<Button>();
+    EXPECT_FALSE(button->interactable);
+  }
+  Played p(true, [](PrefStore& prefs) { prefs.setFloat("SliderSensX", 0.55f); });
+  p.play(watch, 46 + best.replay->frames.size() + 30);
+  EXPECT_TRUE(p.session->watching());
+  EXPECT_FALSE(p.engine->scene()->findPath("/PauseMenu/GameplayCanvas/TouchControls/JumpButton")->activeSelf())
+      << "the on-screen buttons would press for the watched run";
+  ASSERT_TRUE(p.session->outcome());
+  const RunOutcome& o = *p.session->outcome();
+  EXPECT_TRUE(o.result.finished);
+  EXPECT_EQ(o.result.time, best.replay->result.time);
+  EXPECT_EQ(o.result.deaths, best.replay->result.deaths);
+  EXPECT_EQ(o.result.pickups, best.replay->result.pickups);
+  EXPECT_FALSE(o.records.any());
+  EXPECT_FALSE(p.engine->prefs().hasKey("record_lvl001test1_time_bestTime"));
+  EXPECT_EQ(p.engine->scene()->findPath("/LevelFlow/LevelComplete_Canvas/RunMarks/Marks")->getComponent<UiText>()->text,
+            "replay");
+  // The run the player left for the watch is kept as the last one, unfinished.
+  const ReplayRead last = readReplayFile(p.dir / "replays" / "lvl001test1-time-last.replay");
+  ASSERT_TRUE(last) << last.error;
+  EXPECT_FALSE(last.replay->result.finished);
+  EXPECT_EQ(last.replay->frames.size(), 40u);
+
+  const std::uint64_t now = p.engine->time().frameCount();
+  p.play("call /LevelFlow/LevelComplete_Canvas/RestartButton Button.Click at " + std::to_string(now + 1) + "\n", 80);
+  EXPECT_FALSE(p.session->watching());
+  EXPECT_FALSE(p.session->replaying());
+  // The level played again was recorded as the player's run.
+  const ReplayRead again = readReplayFile(p.dir / "replays" / "lvl001test1-time-last.replay");
+  ASSERT_TRUE(again) << again.error;
+  EXPECT_GT(again.replay->frames.size(), 10u);
+  EXPECT_LT(again.replay->frames.size(), 80u);
+  EXPECT_EQ(p.engine->prefs().getFloat("SliderSensX"), 0.55f);
 }
 
 }  // namespace

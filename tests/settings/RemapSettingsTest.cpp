@@ -187,6 +187,10 @@ TEST(RemapSettings, ClashesAreRefusedWithAMessageAndChangeNothing) {
        "\"South\" is already bound to Jump"},
       {[&] { return remap->RebindPadButton(GameAction::MoveLeft, PadButton::West); },
        "MoveLeft takes no gamepad button: the left stick moves"},
+      {[&] { return remap->RebindKey(GameAction::Jump, Key::R); }, "\"R\" is already bound to Restart"},
+      {[&] { return remap->RebindPadButton(GameAction::Pause, PadButton::Back); },
+       "\"Back\" is already bound to Restart"},
+      {[&] { return remap->RebindKey(GameAction::Restart, Key::Space); }, "\"Space\" is already bound to Jump"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.change(), c.message);
@@ -200,10 +204,22 @@ TEST(RemapSettings, ClashesAreRefusedWithAMessageAndChangeNothing) {
   EXPECT_FALSE(in.buttonDown("Jump"));
   w.step();
 
-  // Moving crouch away frees C for the jump.
+  // Moving crouch away frees C for the jump; moving the restart frees R.
   EXPECT_EQ(remap->RebindKey(GameAction::Crouch, Key::X), "");
   EXPECT_EQ(remap->RebindKey(GameAction::Jump, Key::C), "");
   EXPECT_EQ(remap->message(), "");
+  EXPECT_EQ(remap->RebindKey(GameAction::Restart, Key::T), "");
+  EXPECT_EQ(remap->RebindKey(GameAction::Crouch, Key::R), "");
+  w.beginInput();
+  in.setKey(Key::T, true);
+  in.setKey(Key::R, true);
+  EXPECT_TRUE(in.buttonDown("Restart"));
+  EXPECT_TRUE(in.buttonDown("Crouch"));
+  in.setKey(Key::T, false);
+  w.step();
+  w.beginInput();
+  EXPECT_FALSE(in.buttonHeld("Restart")) << "R restarts no more";
+  w.step();
 }
 
 TEST(RemapSettings, ChoicesSurviveARestartAndTheResetBringsBackTheGamesOwn) {
@@ -211,7 +227,7 @@ TEST(RemapSettings, ChoicesSurviveARestartAndTheResetBringsBackTheGamesOwn) {
   RemapSettings* remap = addRemap(w);
   w.frames(1);
   ASSERT_EQ(remap->RebindKey(GameAction::MoveForward, Key::I), "");
-  ASSERT_EQ(remap->RebindPadButton(GameAction::Pause, PadButton::Back), "");
+  ASSERT_EQ(remap->RebindPadButton(GameAction::Pause, PadButton::West), "");
   // A new run starts with the game's own bindings and the same store.
   w.input().setActionBindings(ActionBindings{});
   w.scene = &w.engine.scenes().replaceWithEmpty("Again");
@@ -219,11 +235,11 @@ TEST(RemapSettings, ChoicesSurviveARestartAndTheResetBringsBackTheGamesOwn) {
   w.frames(1);
   const ActionBindings& b = w.input().actionBindings();
   EXPECT_EQ(b.key(GameAction::MoveForward), Key::I);
-  EXPECT_EQ(b.padButton(GameAction::Pause), PadButton::Back);
+  EXPECT_EQ(b.padButton(GameAction::Pause), PadButton::West);
   w.beginInput();
   w.input().setKey(Key::I, true);
   EXPECT_EQ(w.input().axis("Vertical"), 1.f);
-  w.input().setGamepadButton(PadButton::Back, true);
+  w.input().setGamepadButton(PadButton::West, true);
   EXPECT_TRUE(w.input().buttonDown("Cancel")) << "cancel goes with pause";
   w.step();
 

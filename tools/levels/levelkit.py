@@ -317,6 +317,58 @@ class Level:
                 "rate": 6, "lifetime": 1.5, "speed": 0.2, "spread": 180, "startSize": 0.9, "endSize": 0.3,
                 "startColor": vec(*glow, 0.35), "endColor": vec(*glow, 0), "maxParticles": 20}}}]})
 
+    def dropper(self, name, x, floor, z, every=1.5, height=16.0, box=None, after_z=None, first=0.0,
+                template="templates/Junk.json"):
+        """Junk falling from `height` above the floor every `every` seconds (SpawnMega copying `template`,
+        which falls 8 a second, kills on touch and is gone at the floor 2 s later). At (x, z) a dark patch on
+        the floor shows where it lands; with `box` ((x0, x1, z0, z1)) it lands anywhere in the box instead.
+        `after_z`: it starts when the player passes that z; `first`: the wait before the first drop."""
+        top = floor + height
+        spawner = {"Spawn": True, "ObSingle": template, "timeBetweenSpawns": r(float(every)), "rotation": [0, 0, 90]}
+        if box:
+            x0, x1, z0, z1 = box
+            spawner.update({"SpawnRandomly": True, "spawnMinLocation3": vec(x0, top, z0),
+                            "spawnMaxLocation3": vec(x1, top, z1)})
+        else:
+            spawner["specificSpawnPoint"] = vec(x, top, z)
+            self.box(name + "Shadow", (x, floor + 0.01, z), (1.5, 0.02, 1.5), role="metal", collider=False,
+                     color=(0.15, 0.12, 0.12))
+        if first:
+            spawner["singleSpawnTime"] = r(float(first))
+        if after_z is not None:
+            spawner.update({"startAtSpecificZ": True, "moreThanZ": True, "ZStartSpawn": r(float(after_z)),
+                            "player": PLAYER})
+        return self.add({"name": name, "position": vec(x, top, z), "components": {"SpawnMega": spawner}})
+
+    def slowmo(self, name, x0, x1, z0, z1, floor, stop=1.0):
+        """A slow-motion zone over x0..x1, z0..z1 (time at a twentieth, a light fall), its stop volume
+        `stop` units past its near edge, the screen tint and the two sounds; blue motes show it."""
+        x, z, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+        zone = name[0].lower() + name[1:] + "Zone"
+        self.add({"name": name + "Effect", "id": name + "Effect",
+                  "components": {"ScreenTintEffect": {"color": [0.55, 0.72, 1], "strength": 0.4}}})
+        sound = lambda clip: {"AudioSource": {"clip": clip, "mixer": "audio/Mixer.json", "mixerGroup": "Sounds"}}
+        return self.add({"name": name, "position": vec(x, floor, z), "children": [
+            {"name": "Marker", "position": [0, 0.01, 0], "scale": vec(w, 0.02, d),
+             "components": {"MeshRenderer": {"shape": "box", "color": [0.35, 0.55, 1, 0.6]}}},
+            {"name": "Zone", "id": zone, "position": [0, 2, 0], "components": {
+                "BoxCollider": {"isTrigger": True, "size": vec(w, 4, d)},
+                "SlowMotionTime": {"mixer": "audio/Mixer.json", "CameraSlowMotionEffect": "#" + name + "Effect",
+                                   "PlayerController": {"object": PLAYER, "component": "Pure_FPP_Controller"},
+                                   "sfx_slowmo_on": "/%s/SlowOn" % name, "sfx_slowmo_off": "/%s/SlowOff" % name,
+                                   "gamePause": {"object": "#pause", "component": "PauseController"},
+                                   "playerHealth": {"object": PLAYER, "component": "PlayerHealth"}}}},
+            {"name": "StopVolume", "position": vec(0, 2, -d / 2 + stop), "components": {
+                "BoxCollider": {"isTrigger": True, "size": vec(w, 4, 0.5)},
+                "TriggerStopSlowMo": {"slowMo": {"object": "#" + zone, "component": "SlowMotionTime"}}}},
+            {"name": "StopMarker", "position": vec(0, 0.02, -d / 2 + stop), "scale": vec(w, 0.02, 0.5),
+             "components": {"MeshRenderer": {"shape": "box", "color": [1, 0.85, 0.2]}}},
+            {"name": "SlowOn", "components": sound("sounds/slowmo_start.ogg")},
+            {"name": "SlowOff", "components": sound("sounds/slowmo_end.ogg")},
+            {"name": "Motes", "position": [0, 1.5, 0], "components": {"ParticleEmitter": {
+                "maxParticles": 150, "rate": 25, "lifetime": 3, "speed": 0.4, "spread": 180, "emitBox": vec(w, 3, d),
+                "startSize": 0.08, "endSize": 0.08, "startColor": [0.7, 0.85, 1, 0.8], "endColor": [0.7, 0.85, 1, 0]}}}]})
+
     def role_or(self, role, fallback):
         """The theme's material for `role`, or for `fallback` when the theme has none."""
         return role if role in self.theme.materials else fallback

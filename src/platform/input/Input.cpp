@@ -34,7 +34,7 @@ Input::Input(InputDef def) : def_(def) {
 namespace {
 
 constexpr std::array<std::string_view, kGameActions> kActionNames = {"MoveForward", "MoveBack", "MoveLeft", "MoveRight",
-                                                                     "Jump",        "Crouch",   "Pause"};
+                                                                     "Jump",        "Crouch",   "Pause",    "Restart"};
 
 // Keys that keep their action whatever the player chooses.
 struct FixedKey {
@@ -136,6 +136,10 @@ void Input::bindActions() {
     clearBindings(n);
     buttons(n, GameAction::Pause);
   }
+
+  InputName restart = name("Restart");
+  clearBindings(restart);
+  buttons(restart, GameAction::Restart);
 }
 
 InputName Input::name(std::string_view text) {

@@ -107,7 +107,17 @@ struct AxisSource {
 };
 
 /// What the player can move to other keys and gamepad buttons.
-enum class GameAction : std::uint8_t { MoveForward, MoveBack, MoveLeft, MoveRight, Jump, Crouch, Pause, Count };
+enum class GameAction : std::uint8_t {
+  MoveForward,
+  MoveBack,
+  MoveLeft,
+  MoveRight,
+  Jump,
+  Crouch,
+  Pause,
+  Restart,
+  Count
+};
 inline constexpr std::size_t kGameActions = std::size_t(GameAction::Count);
 
 /// The stored and shown name of an action: "MoveForward", "Jump", "Pause".
@@ -117,9 +127,10 @@ std::string_view actionName(GameAction action);
 /// and LeftCtrl crouches besides these, whatever the player chooses; the
 /// left stick moves, so the moves have no gamepad button.
 struct ActionBindings {
-  std::array<Key, kGameActions> keys{Key::W, Key::S, Key::A, Key::D, Key::Space, Key::C, Key::Escape};
-  std::array<std::optional<PadButton>, kGameActions> pad{
-      std::nullopt, std::nullopt, std::nullopt, std::nullopt, PadButton::South, PadButton::East, PadButton::Start};
+  std::array<Key, kGameActions> keys{Key::W, Key::S, Key::A, Key::D, Key::Space, Key::C, Key::Escape, Key::R};
+  std::array<std::optional<PadButton>, kGameActions> pad{std::nullopt,     std::nullopt,     std::nullopt,
+                                                         std::nullopt,     PadButton::South, PadButton::East,
+                                                         PadButton::Start, PadButton::Back};
 
   Key key(GameAction a) const { return keys[std::size_t(a)]; }
   std::optional<PadButton> padButton(GameAction a) const { return pad[std::size_t(a)]; }
@@ -140,7 +151,7 @@ struct CapturedPress {
 /// How the layer is set up when it is made.
 struct InputDef {
   /// Bind the game's names ("Horizontal", "Vertical", "Mouse X", "Mouse Y",
-  /// "Jump", "Crouch", "Cancel", "Pause") to their default sources.
+  /// "Jump", "Crouch", "Cancel", "Pause", "Restart") to their default sources.
   bool defaultBindings = true;
   /// "Mouse X" and "Mouse Y" units per pixel of mouse movement. With the
   /// look's sensitivity of 0.2 degrees per unit, 0.35 turns the view 0.07° a
@@ -173,8 +184,8 @@ class Input {
 
   /// The keys and gamepad buttons of the game's actions now.
   const ActionBindings& actionBindings() const { return actions_; }
-  /// Binds "Horizontal", "Vertical", "Jump", "Crouch", "Cancel" and "Pause"
-  /// anew to these keys and buttons (Cancel goes with Pause). A set in which
+  /// Binds "Horizontal", "Vertical", "Jump", "Crouch", "Cancel", "Pause" and
+  /// "Restart" anew to these keys and buttons (Cancel goes with Pause). A set in which
   /// one key or button would serve two actions is refused: nothing changes
   /// and the message says what clashes; "" when applied.
   std::string setActionBindings(const ActionBindings& bindings, GameAction changed = GameAction::Count);

@@ -90,6 +90,14 @@ std::string Localization::text(std::string_view id) {
   return std::string(id);
 }
 
+std::string Localization::text(std::string_view id,
+                               std::initializer_list<std::pair<std::string_view, std::string_view>> fill) {
+  std::string s = text(id);
+  for (const auto& [what, with] : fill)
+    if (std::size_t at = s.find(what); at != std::string::npos) s.replace(at, what.size(), with);
+  return s;
+}
+
 void Localization::follow(LocalizedText& text) { addOnce(texts_, text); }
 void Localization::unfollow(LocalizedText& text) { remove(texts_, text); }
 void Localization::follow(LanguageButton& button) { addOnce(buttons_, button); }

@@ -21,8 +21,10 @@
 // scene that is shown at once; a text shown later takes the language when
 // it is shown.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Asset.hpp"
@@ -58,6 +60,8 @@ class Localization : public SceneSystem {
   /// The string of a text id in the language in force; the id itself when
   /// the table lacks it (logged once a run per language and id).
   std::string text(std::string_view id);
+  /// The same, with each placeholder ("{n}") replaced by its value ("3").
+  std::string text(std::string_view id, std::initializer_list<std::pair<std::string_view, std::string_view>> fill);
 
   /// Texts and language controls that follow a change while they are shown.
   void follow(LocalizedText& text);
