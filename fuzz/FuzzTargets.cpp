@@ -542,8 +542,11 @@ std::string dictionary(const Target& target) {
                           "WITHOUT ROWID", "PRIMARY KEY", "season1_", "\x01", "\x02", "\x03"})
       words.insert(w);
   } else if (name == "replay") {
-    for (const char* w : {"VLREPLAY", "\x01\x00", "\x02\x00", "\xff\xff", "\x00\x00\x00\x00", "\xff\xff\xff\xff",
-                          "\x78\xda", "\x80\x80\x80\x80\x80", "time", "die", "collect", "lvl001test1"})
+    // Whole strings: the little-endian words hold zero bytes.
+    using namespace std::string_literals;
+    for (const std::string& w :
+         {"VLREPLAY"s, "\x01\x00"s, "\x02\x00"s, "\xff\xff"s, "\x00\x00\x00\x00"s, "\xff\xff\xff\xff"s, "\x78\xda"s,
+          "\x80\x80\x80\x80\x80"s, "time"s, "die"s, "collect"s, "lvl001test1"s})
       words.insert(w);
   } else if (name == "input_script") {
     for (const char* w :

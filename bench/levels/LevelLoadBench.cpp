@@ -1,4 +1,4 @@
-// Loading the test level. Goals: the level loads (files read and checked,
+// Loading the test level and every level of the season. Goals: a level loads (files read and checked,
 // templates expanded, assets loaded, objects built and started) in under
 // 20 ms; while it loads in the background behind the test menu's closing
 // animation, no frame of the main thread takes over 4 ms.
@@ -16,7 +16,9 @@
 #include <chrono>
 #include <vector>
 
+#include "CpuClock.hpp"
 #include "GameWorld.hpp"
+#include "SeasonLevels.hpp"
 #include "levelflow/SceneTransition.hpp"
 
 namespace {
@@ -25,34 +27,34 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// CPU time of the calling thread: the main thread's own work, whatever else the machine runs.
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
+using vl::bench::median;
+using vl::bench::threadCpuMs;
 
 // loadNow: parse, assets, build, then the level's first frame (its starts).
-void BM_TestLevelLoad(benchmark::State& state) {
+void BM_LevelLoad(benchmark::State& state, const std::string& level) {
   vl::test::GameWorld w;
   for (auto _ : state) {
     w.engine.assets().clearCache();
-    const bool ok = w.load("lvl001test1");
+    const bool ok = w.load(level);
     w.frames(1);
     if (!ok) {
-      state.SkipWithError("lvl001test1 does not load");
+      state.SkipWithError((level + " does not load").c_str());
       return;
     }
   }
   state.SetLabel("cold: files, templates and assets read each time");
 }
+void BM_TestLevelLoad(benchmark::State& state) { BM_LevelLoad(state, "lvl001test1"); }
 BENCHMARK(BM_TestLevelLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Each level of the season in the scene list, the same way.
+[[maybe_unused]] const bool seasonRegistered = [] {
+  for (const std::string& level : vl::test::seasonLevels())
+    benchmark::RegisterBenchmark(("BM_SeasonLevelLoad/" + level).c_str(), BM_LevelLoad, level)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
+  return true;
+}();
 
 // The window's way: frames of 1/60 s go on while the worker loads; the switch
 // completes once the 0.5 s closing clip has ended. Per switch it takes the

@@ -43,6 +43,19 @@ TEST_P(FuzzReplay, EveryCrashFoundOnceRunsCleanly) {
   }
 }
 
+// libFuzzer refuses a whole dictionary for one empty or unquoted word.
+TEST_P(FuzzReplay, TheDictionaryIsOneLibFuzzerReads) {
+  std::istringstream lines(dictionary(target()));
+  int words = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    ++words;
+    EXPECT_GT(line.size(), 2u) << "an empty word";
+    EXPECT_TRUE(line.front() == '"' && line.back() == '"') << line;
+  }
+  EXPECT_GT(words, 0);
+}
+
 std::vector<std::string> targetNames() {
   std::vector<std::string> names;
   for (const Target& t : targets()) names.push_back(t.name);

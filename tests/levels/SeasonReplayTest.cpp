@@ -67,6 +67,9 @@ const Replay kReplays[] = {
     {"GetOut", "season1_GetOut", "GetOut-finish.input", "time", 0, "HNE"},
     {"GetOut", "season1_GetOut", "GetOut-finish.input", "collect", 0, "HNE"},
     {"GetOut", "season1_GetOut", "GetOut-die.input", "die", 1, "-NE"},
+    {"TrashRock", "season1_TrashRock", "TrashRock-finish.input", "time", 0, "HNE"},
+    {"TrashRock", "season1_TrashRock", "TrashRock-finish.input", "collect", 0, "HNE"},
+    {"TrashRock", "season1_TrashRock", "TrashRock-die.input", "die", 1, "-NE"},
 };
 
 constexpr double kDt = 0.02;

@@ -99,5 +99,5 @@ def levels():
     L.pickup(0, 9.0, 214)
     L.finish(0, 8.0, 226, width=2 * W)
 
-    L.targets = targets(die=(0, 1, 3), time=(63, 100, 150), collect=(10, 7, 3))
+    L.targets = targets(die=(0, 1, 3), time=(56, 90, 140), collect=(10, 7, 3))
     return [L]

@@ -100,5 +100,5 @@ def levels():
     L.wall("ShaftEnd", -W, W, end, end + 1, -8, C.top + 8, role="wall")
     L.lava("Lava", -W, W, -6, end, -4, 0.8)
 
-    L.targets = targets(die=(0, 2, 5), time=(55, 90, 140), collect=(10, 7, 3))
+    L.targets = targets(die=(0, 2, 5), time=(53, 90, 140), collect=(10, 7, 3))
     return [L]

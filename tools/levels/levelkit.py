@@ -322,7 +322,8 @@ class Level:
         """Junk falling from `height` above the floor every `every` seconds (SpawnMega copying `template`,
         which falls 8 a second, kills on touch and is gone at the floor 2 s later). At (x, z) a dark patch on
         the floor shows where it lands; with `box` ((x0, x1, z0, z1)) it lands anywhere in the box instead.
-        `after_z`: it starts when the player passes that z; `first`: the wait before the first drop."""
+        `after_z`: it starts when the player passes that z (droppers with the same gate drop on one beat);
+        `first`: the wait from the level's start before the first drop, to stagger droppers without a gate."""
         top = floor + height
         spawner = {"Spawn": True, "ObSingle": template, "timeBetweenSpawns": r(float(every)), "rotation": [0, 0, 90]}
         if box:

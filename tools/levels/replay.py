@@ -35,6 +35,11 @@ def XL(v):
     return lambda r: r["x"] <= v
 
 
+def ABOARD(z, y):
+    """Past z and still at least y high: on a deck or a ledge, not falling past it."""
+    return lambda r: r["z"] >= z and r["y"] >= y
+
+
 def DEAD(r):
     return r["dead"]
 

@@ -141,10 +141,10 @@ THEMES = {t.name: t for t in [
               "creature": mat((0.5, 0.35, 0.3))}),
     # A swamp forest under a storm: a sick green sky, mud, mossy stones, dark trunks.
     Theme("Swamp", zenith=(0.1, 0.16, 0.12), horizon=(0.45, 0.55, 0.38), ground=(0.12, 0.14, 0.08),
-          sun_rotation=(45, -120, 0), sun_color=(0.85, 0.95, 0.7), sun_intensity=0.9, ambient=(0.3, 0.38, 0.28),
+          sun_rotation=(45, -120, 0), sun_color=(0.85, 0.95, 0.7), sun_intensity=0.95, ambient=(0.42, 0.5, 0.38),
           fog=(20, 130), bounce=(0.3, 0.35, 0.2), materials={
               "floor": mat((0.4, 0.45, 0.28), "grass", 0.35, **STONE),
-              "wall": mat((0.38, 0.42, 0.34), "blocks", 0.35, **STONE),
+              "wall": mat((0.6, 0.66, 0.52), "blocks", 0.35, **STONE),
               "accent": mat((0.95, 0.8, 0.25), emissive=(0.3, 0.2, 0.02)),
               "wood": mat((0.35, 0.25, 0.17), "planks", 0.5),
               "metal": mat((0.4, 0.42, 0.4), **METAL),
@@ -152,10 +152,10 @@ THEMES = {t.name: t for t in [
               "creature": mat((1, 1, 1), "grass", 0.8)}),
     # The end of the world: a bruised purple sky over cracked stone, rust and ice together.
     Theme("Apocalypse", zenith=(0.16, 0.06, 0.22), horizon=(0.85, 0.4, 0.45), ground=(0.2, 0.1, 0.15),
-          sun_rotation=(25, -40, 0), sun_color=(1, 0.7, 0.75), sun_intensity=1.05, ambient=(0.4, 0.3, 0.42),
+          sun_rotation=(25, -40, 0), sun_color=(1, 0.7, 0.75), sun_intensity=1.05, ambient=(0.52, 0.42, 0.55),
           fog=(30, 200), bounce=(0.45, 0.3, 0.4), materials={
               "floor": mat((0.55, 0.5, 0.55), "blocks", 0.3, **STONE),
-              "wall": mat((0.45, 0.38, 0.48), "basalt", 0.4, **STONE),
+              "wall": mat((0.72, 0.62, 0.76), "basalt", 0.4, **STONE),
               "roof": mat((0.35, 0.2, 0.3), "planks", 0.6),
               "accent": mat((0.95, 0.35, 0.6), emissive=(0.35, 0.05, 0.2)),
               "wood": mat((0.5, 0.36, 0.3), "planks", 0.5),
@@ -165,11 +165,11 @@ THEMES = {t.name: t for t in [
               "lamp": mat((1, 0.6, 0.8), emissive=(2.4, 1.0, 1.6)),
               "creature": mat((0.55, 0.4, 0.5))}),
     # Inside the volcano: black basalt, a red glow from below, smoke for a sky.
-    Theme("Volcano", zenith=(0.08, 0.04, 0.04), horizon=(0.6, 0.2, 0.08), ground=(0.5, 0.12, 0.02),
-          sun_rotation=(70, 10, 0), sun_color=(1, 0.5, 0.25), sun_intensity=0.9, ambient=(0.45, 0.22, 0.16),
+    Theme("Volcano", zenith=(0.2, 0.07, 0.05), horizon=(0.7, 0.28, 0.12), ground=(0.5, 0.12, 0.02),
+          sun_rotation=(70, 10, 0), sun_color=(1, 0.55, 0.3), sun_intensity=1.0, ambient=(0.62, 0.36, 0.28),
           fog=(25, 150), bounce=(0.9, 0.35, 0.1), materials={
-              "floor": mat((0.45, 0.42, 0.42), "basalt", 0.3, **STONE),
-              "wall": mat((0.3, 0.27, 0.27), "basalt", 0.25, **STONE),
+              "floor": mat((0.6, 0.55, 0.52), "basalt", 0.3, **STONE),
+              "wall": mat((0.55, 0.46, 0.44), "basalt", 0.25, **STONE),
               "accent": mat((1.0, 0.55, 0.2), emissive=(0.6, 0.2, 0.02)),
               "wood": mat((0.4, 0.28, 0.2), "planks", 0.5),
               "metal": mat((0.35, 0.3, 0.3), "rust", 0.5, **METAL),
