@@ -261,6 +261,9 @@ std::unique_ptr<Window> Window::create(const WindowDef& def, std::string* error)
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Window::~Window() {
+  // The driver may have loaded more libraries since the context was made
+  // (the first frames, a screenshot); keep those mapped too.
+  keepGlDriverLoaded();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
