@@ -371,16 +371,19 @@ void readBody(Reader& in, Replay& r) {
   constexpr std::int64_t kMostMs = std::int64_t(864'000'000), kMostCm = std::int64_t(10'000'000'000);
   for (std::uint64_t n = 0; in.ok() && n < samples; ++n) {
     ReplaySample s;
+    // A step is added only once it is known to be in range: a wild one would overflow the sum.
     const std::int64_t dms = in.svarint("path time");
     if (in.ok() && (dms > kMostMs || dms < -kMostMs)) in.fail("a path time step is too long");
+    if (!in.ok()) break;
     lastMs += dms;
-    if (in.ok() && (lastMs > kMostMs || lastMs < -kMostMs)) in.fail("a path time is too far out");
+    if (lastMs > kMostMs || lastMs < -kMostMs) in.fail("a path time is too far out");
     s.time = double(lastMs) / kMilliseconds;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; in.ok() && i < 3; ++i) {
       const std::int64_t d = in.svarint("path position");
       if (in.ok() && (d > kMostCm || d < -kMostCm)) in.fail("a path step is too long");
+      if (!in.ok()) break;
       last[i] += d;
-      if (in.ok() && (last[i] > kMostCm || last[i] < -kMostCm)) in.fail("a path position is too far out");
+      if (last[i] > kMostCm || last[i] < -kMostCm) in.fail("a path position is too far out");
       s.position[i] = float(double(last[i]) / kCentimetres);
     }
     s.yaw = float(double(in.u16("path yaw")) / 65536.0 * 360.0);

@@ -69,6 +69,24 @@ TEST(ReplayFile, EveryValueComesBackAsWritten) {
   }
 }
 
+// A path step far out is refused before it is added: a sample 1 cm out,
+// then one the largest step further, would overflow the sum.
+TEST(ReplayFile, APathStepFarOutIsRefusedBeforeItIsAdded) {
+  Replay r = sampleRun();
+  r.path.clear();
+  std::optional<ReplayParts> parts = unsealReplay(encodeReplay(r));
+  ASSERT_TRUE(parts);
+  ASSERT_EQ(parts->body.back(), '\0') << "the body ends with the count of path samples";
+  std::string& b = parts->body;
+  b.back() = '\x02';
+  b += std::string("\0\x02\0\0\0\0", 6);  // 0 ms, x +1 cm, y, z, the turn
+  // 0 ms, then x: INT64_MAX as a zigzag varint (2^64 - 2).
+  b += std::string("\0\xfe\xff\xff\xff\xff\xff\xff\xff\xff\x01\0\0\0\0", 15);
+  const ReplayRead read = decodeReplay(sealReplay(*parts), "far.replay");
+  EXPECT_FALSE(read);
+  EXPECT_NE(read.error.find("a path step is too long"), std::string::npos) << read.error;
+}
+
 TEST(ReplayFile, AFileIsWrittenWholeAndReadBack) {
   const fs::path dir = fs::temp_directory_path() / ("vl-replay-" + std::to_string(::getpid()));
   std::string error;
