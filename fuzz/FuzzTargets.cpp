@@ -354,7 +354,26 @@ bool inputScriptTarget(std::string_view bytes) {
 
 // A replay file is read; one that reads is written again and must read back
 // the same, so the writer and the reader agree on every value they let pass.
+// Bytes that do not start as a replay file are the inside of one: a u16
+// summary size, the summary, then the body unpacked. The target seals them
+// into a file (packed, sizes and checksum right), so that the mutations reach
+// the summary's and the body's readers instead of stopping at the checksum.
+std::string sealedReplay(std::string_view inside) {
+  std::size_t summary = 0;
+  if (inside.size() >= 2) summary = std::size_t(std::uint8_t(inside[0])) | std::size_t(std::uint8_t(inside[1])) << 8;
+  inside.remove_prefix(std::min<std::size_t>(2, inside.size()));
+  summary = std::min(summary, inside.size());
+  return sealReplay({std::string(inside.substr(0, summary)), std::string(inside.substr(summary))});
+}
+
+std::string replayInside(const ReplayParts& parts) {
+  const std::size_t n = parts.summary.size();
+  return std::string{char(n & 0xff), char(n >> 8)} + parts.summary + parts.body;
+}
+
 bool replayTarget(std::string_view bytes) {
+  std::string sealed;
+  if (bytes.substr(0, 8) != "VLREPLAY") bytes = sealed = sealedReplay(bytes);
   ReplayRead read = decodeReplay(bytes, "fuzz.replay");
   if (!read) {
     if (read.error.rfind("fuzz.replay: ", 0) != 0) std::abort();
@@ -454,7 +473,14 @@ bool prefsTarget(std::string_view bytes) {
 std::vector<Seed> sceneSeeds() { return assetSeeds("scenes", ".json", "scenes.json"); }
 std::vector<Seed> templateSeeds() { return assetSeeds("templates", ".json"); }
 std::vector<Seed> inputSeeds() { return assetSeeds("input", ".input"); }
-std::vector<Seed> replaySeeds() { return assetSeeds("input", ".replay"); }
+// The committed replays, each also as its inside (see sealedReplay).
+std::vector<Seed> replaySeeds() {
+  std::vector<Seed> seeds = assetSeeds("input", ".replay");
+  for (std::size_t i = 0, n = seeds.size(); i < n; ++i)
+    if (const std::optional<ReplayParts> parts = unsealReplay(seeds[i].bytes))
+      seeds.push_back({seeds[i].name + ".inside", replayInside(*parts)});
+  return seeds;
+}
 std::vector<Seed> clipSeeds() { return assetSeeds("animations", ".anim.json"); }
 std::vector<Seed> controllerSeeds() { return assetSeeds("animations", ".animator.json"); }
 std::vector<Seed> mixerSeeds() { return assetSeeds("audio", ".json"); }

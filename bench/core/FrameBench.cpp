@@ -55,5 +55,6 @@ BENCHMARK(BM_Frame)
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)
+    ->Arg(100000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +139,39 @@ void BM_SceneAwake500(benchmark::State& state) {
   state.counters["asleep"] = double(s.sleeping());
 }
 BENCHMARK(BM_SceneAwake500)->Unit(benchmark::kMicrosecond);
+
+// A level's worst case of loose crates: 200 dynamic crates dropped in
+// stacks of four into a room, a capsule walking through them; the first ten
+// seconds at 60 frames a second (the crates tumble, are pushed, settle), one
+// frame an iteration. Goal: p95 under 0.25 ms.
+void BM_Scene200DynamicCrates(benchmark::State& state) {
+  PhysicsScene s;
+  s.box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+  Object* level = s.scene.createObject("Level");
+  for (int i = 0; i < 200; ++i) {
+    const int stack = i / 4, height = i % 4;
+    Object* o =
+        s.box("Crate", {float(stack % 10) * 1.6f - 8.f, 0.5f + float(height) * 1.05f, float(stack / 10) * 1.6f - 4.f},
+              Vec3(1), level);
+    o->setRotation(glm::angleAxis(0.1f * float(height), Vec3(0, 1, 0)));
+    o->addComponent<Rigidbody>();
+  }
+  s.walker({0, 1.1f, -6.f});
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    s.scene.runFrame(1.0 / 60);
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(micros.begin(), micros.end());
+  auto at = [&](double p) {
+    return micros[std::min(micros.size() - 1, std::size_t(p * double(micros.size() - 1) + 0.5))];
+  };
+  state.counters["p50_us"] = at(0.5);
+  state.counters["p95_us"] = at(0.95);
+  state.counters["asleep_at_end"] = double(s.sleeping());
+}
+BENCHMARK(BM_Scene200DynamicCrates)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // Bullet alone: a floor and 500 boxes laid out as above, settled asleep.
 void BM_BulletSleeping500(benchmark::State& state) {

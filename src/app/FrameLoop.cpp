@@ -180,7 +180,9 @@ void LoopSceneLink::pressPause() {
 }
 
 FrameLoop::FrameLoop(const Options& options, Engine& engine, RunSession* session)
-    : options_(options), engine_(engine), run_(++runsMade), session_(session) {}
+    : options_(options), engine_(engine), run_(++runsMade), session_(session) {
+  if (options_.timings) memoryAtStart_ = currentMemoryUse();
+}
 
 bool FrameLoop::scripted() const { return player_ != nullptr || (session_ && session_->replaying()); }
 
@@ -265,7 +267,11 @@ int FrameLoop::run(FrontEnd& front) {
 
   if (session_) session_->endRun();
   int exitCode = front.finish();
-  if (options_.timings) std::fputs(timingReport(std::move(records), front).c_str(), stdout);
+  if (options_.timings) {
+    std::fputs(timingReport(std::move(records), front).c_str(), stdout);
+    if (const std::optional<MemoryUse> now = currentMemoryUse(); now && memoryAtStart_)
+      std::fputs(memoryReport(*now, *memoryAtStart_).c_str(), stdout);
+  }
   if (!options_.dump.empty()) {
     std::string error;
     if (!writeDump(engine_, options_.dump, error)) {

@@ -20,9 +20,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "MemoryUse.hpp"
 #include "Options.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/core/Scene.hpp"
@@ -146,6 +148,8 @@ class FrameLoop {
   RunSession* session_;
   std::unique_ptr<InputScriptPlayer> player_;
   std::string scriptName_;
+  // With --timings: resident memory when the loop was made, before any window.
+  std::optional<MemoryUse> memoryAtStart_;
 };
 
 /// The headless run: no window or sound device, every frame --dt long,

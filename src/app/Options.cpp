@@ -54,7 +54,9 @@ Options:
   --assets DIR           the asset folder (default: the game's own)
   --timings              print the mean, p50 and p95 time of the whole frame
                          and where it went (fixed calls, physics, frame
-                         calls, late, the rest; in the window, drawing)
+                         calls, late, the rest; in the window, drawing),
+                         and the resident memory: anonymous (and at the
+                         start), GL driver libraries, other files
   --fullscreen           start in fullscreen
   --touch                play as on a touch screen: the on-screen controls
                          and the touch look from the start (a phone's layout

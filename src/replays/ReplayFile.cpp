@@ -393,7 +393,7 @@ void readBody(Reader& in, Replay& r) {
 // found and its CRC checked.
 struct Framed {
   Replay replay;
-  std::string_view packed;
+  std::string_view summary, packed;
   std::uint32_t rawSize = 0;
   std::string error;
 };
@@ -425,7 +425,7 @@ Framed readFrame(std::string_view bytes) {
   const std::uint32_t stored = tail.u32("checksum");
 
   const std::uint32_t summarySize = in.u32("summary size");
-  std::string_view summary = in.take(summarySize, "summary");
+  out.summary = in.take(summarySize, "summary");
   out.rawSize = in.u32("body size");
   const std::uint32_t packedSize = in.u32("packed body size");
   out.packed = in.take(packedSize, "packed body");
@@ -446,11 +446,21 @@ Framed readFrame(std::string_view bytes) {
     out.error = "damaged: the body claims " + std::to_string(out.rawSize) + " bytes, more than a replay can hold";
     return out;
   }
-  Reader s(summary);
+  Reader s(out.summary);
   readSummary(s, out.replay);
   if (s.ok() && s.left() != 0) s.fail("there are bytes after the summary");
   if (!s.ok()) out.error = "damaged: " + s.error();
   return out;
+}
+
+// The body of a framed file, unpacked to the size the file gives; nothing if it does not unpack so.
+std::optional<std::string> unpack(const Framed& framed) {
+  std::string raw(framed.rawSize, '\0');
+  uLongf rawSize = framed.rawSize;
+  const int z = uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
+                           reinterpret_cast<const Bytef*>(framed.packed.data()), uLong(framed.packed.size()));
+  if (z != Z_OK || rawSize != framed.rawSize) return std::nullopt;
+  return raw;
 }
 
 ReplayRead failed(const std::string& name, const std::string& why) { return {std::nullopt, name + ": " + why}; }
@@ -485,12 +495,8 @@ bool readWhole(const std::filesystem::path& file, std::string& bytes, std::strin
 
 }  // namespace
 
-std::string encodeReplay(const Replay& replay) {
-  Writer summary;
-  writeSummary(summary, replay);
-  Writer body;
-  writeBody(body, replay);
-  const std::string& raw = body.out();
+std::string sealReplay(const ReplayParts& parts) {
+  const std::string& raw = parts.body;
   uLongf packedSize = compressBound(uLong(raw.size()));
   std::string packed(packedSize, '\0');
   compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
@@ -500,8 +506,8 @@ std::string encodeReplay(const Replay& replay) {
   Writer w;
   w.bytes(kMagic);
   w.u16(kReplayFormat);
-  w.u32(std::uint32_t(summary.out().size()));
-  w.bytes(summary.out());
+  w.u32(std::uint32_t(parts.summary.size()));
+  w.bytes(parts.summary);
   w.u32(std::uint32_t(raw.size()));
   w.u32(std::uint32_t(packed.size()));
   w.bytes(packed);
@@ -509,18 +515,31 @@ std::string encodeReplay(const Replay& replay) {
   return std::move(w.out());
 }
 
+std::string encodeReplay(const Replay& replay) {
+  Writer summary;
+  writeSummary(summary, replay);
+  Writer body;
+  writeBody(body, replay);
+  return sealReplay({summary.out(), body.out()});
+}
+
 ReplayRead decodeReplay(std::string_view bytes, const std::string& name) {
   Framed framed = readFrame(bytes);
   if (!framed.error.empty()) return failed(name, framed.error);
-  std::string raw(framed.rawSize, '\0');
-  uLongf rawSize = framed.rawSize;
-  const int z = uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize,
-                           reinterpret_cast<const Bytef*>(framed.packed.data()), uLong(framed.packed.size()));
-  if (z != Z_OK || rawSize != framed.rawSize) return failed(name, "damaged: the packed body does not unpack");
-  Reader in(raw);
+  const std::optional<std::string> raw = unpack(framed);
+  if (!raw) return failed(name, "damaged: the packed body does not unpack");
+  Reader in(*raw);
   readBody(in, framed.replay);
   if (!in.ok()) return failed(name, "damaged: " + in.error());
   return {std::move(framed.replay), {}};
+}
+
+std::optional<ReplayParts> unsealReplay(std::string_view bytes) {
+  const Framed framed = readFrame(bytes);
+  if (!framed.error.empty()) return std::nullopt;
+  std::optional<std::string> raw = unpack(framed);
+  if (!raw) return std::nullopt;
+  return ReplayParts{std::string(framed.summary), std::move(*raw)};
 }
 
 ReplayRead readReplayFile(const std::filesystem::path& file) {

@@ -128,6 +128,16 @@ inline constexpr std::size_t kReplayMaxText = 256;
 /// The bytes of a replay file.
 std::string encodeReplay(const Replay& replay);
 
+/// A file's two parts as they are before packing: the summary and the body.
+struct ReplayParts {
+  std::string summary, body;
+};
+/// A file made of these parts, whatever they hold: the body packed, the
+/// sizes and the checksum right (the fuzz target reaches the readers with it).
+std::string sealReplay(const ReplayParts& parts);
+/// The parts of a file whose frame, checksum and packing are sound; nothing otherwise.
+std::optional<ReplayParts> unsealReplay(std::string_view bytes);
+
 /// A replay read from bytes, or why it could not be.
 struct ReplayRead {
   std::optional<Replay> replay;

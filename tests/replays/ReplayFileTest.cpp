@@ -58,6 +58,14 @@ TEST(ReplayFile, EveryValueComesBackAsWritten) {
     Replay same = *read.replay;
     same.path = r.path;
     EXPECT_EQ(same, r);
+    // Its parts seal into the same file again; a file changed by a byte has none.
+    const std::string file = encodeReplay(r);
+    const std::optional<ReplayParts> parts = unsealReplay(file);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(sealReplay(*parts), file);
+    std::string changed = file;
+    changed[changed.size() / 2] ^= 0x20;
+    EXPECT_FALSE(unsealReplay(changed));
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/prefs/Checkpointer.hpp"
+#include "platform/prefs/SaveJournal.hpp"
 
 namespace vl {
 
@@ -95,8 +96,8 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Moves the file and its -wal and -shm companions to
-// <file>.corrupt-<UTC time>[-n] (and -wal, -shm); "" and a reason on failure.
+// Moves the file and its -wal, -shm and -saves companions to
+// <file>.corrupt-<UTC time>[-n] (and -wal, -shm, -saves); "" and a reason on failure.
 std::string moveAside(const std::filesystem::path& file, std::string& error) {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -105,11 +106,13 @@ std::string moveAside(const std::filesystem::path& file, std::string& error) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
   const std::string from = file.string();
   const std::string base = from + ".corrupt-" + stamp;
-  const char* companions[] = {"-wal", "-shm"};
+  const char* companions[] = {"-wal", "-shm", "-saves"};
 
   for (int n = 1; n <= 1000; ++n) {
     const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
-    if (exists(aside) || exists(aside + companions[0]) || exists(aside + companions[1])) continue;
+    if (exists(aside) || std::any_of(std::begin(companions), std::end(companions),
+                                     [&](const char* suffix) { return exists(aside + suffix); }))
+      continue;
     if (!renameNoReplace(from, aside)) {
       if (errno == EEXIST) continue;
       error = std::strerror(errno);
@@ -236,6 +239,14 @@ int loadRows(sqlite3* db, std::vector<PrefEntry>& loaded) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The number of the last save of the journal that is in the database; 0 when
+// none is (or the file is older than the journal).
+std::uint64_t savesInDatabase(sqlite3* db) {
+  std::string number;
+  run(db, "SELECT seq FROM saves_applied WHERE id = 1", [&](const char* n) { number = n; });
+  return std::strtoull(number.c_str(), nullptr, 10);
+}
+
 // A path as a "file:" address, every byte but the plainest percent-encoded.
 std::string fileUri(const std::filesystem::path& file) {
   std::error_code ec;
@@ -277,6 +288,11 @@ bool readOnlyValues(const std::filesystem::path& file, std::vector<PrefEntry>& l
     } else if (verify(db, hasTables, reason, badFile) && hasTables) {
       if ((rc = loadRows(db, loaded)) != SQLITE_OK) reason = "loading: " + describe(db, rc);
     }
+    // Saves of a running (or killed) copy that are not in the database yet.
+    if (reason.empty())
+      for (const PrefRecord& record :
+           SaveJournal::read(SaveJournal::pathFor(file), hasTables ? savesInDatabase(db) : 0))
+        applyRecord(record, loaded);
     sqlite3_close(db);
     if (reason.empty()) return true;
     // A damaged file stays damaged without its log.
@@ -320,6 +336,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::open(const std::filesystem::path& fi
   if (failure != Failure::File)
     if (auto db = attempt(file, def, log, loaded, reason, failure)) return db;
   if (failure == Failure::ReadOnly) return readOnly("the file is read-only");
+  if (failure == Failure::Taken) return readOnly("another copy of the game is writing it");
   if (failure != Failure::File) {
     log.error("preferences: cannot use " + name + " (" + reason + ")" + kMemoryOnly);
     return nullptr;
@@ -379,6 +396,13 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
     failure = badFile ? Failure::File : Failure::Machine;
     return nullptr;
   }
+  // One copy of the game writes the file at a time: the one holding the journal.
+  bool taken = false;
+  self->journal_ = SaveJournal::open(SaveJournal::pathFor(file), reason, taken);
+  if (!self->journal_) {
+    failure = taken ? Failure::Taken : Failure::Machine;
+    return nullptr;
+  }
 
   std::string mode;
   rc = run(db, "PRAGMA journal_mode=WAL", [&](const char* m) { mode = m; });
@@ -394,14 +418,33 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
            "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
   if (rc == SQLITE_OK)
     rc = run(db, "CREATE TABLE IF NOT EXISTS log_restarts(id INTEGER PRIMARY KEY, count INTEGER NOT NULL)");
+  if (rc == SQLITE_OK)
+    rc = run(db, "CREATE TABLE IF NOT EXISTS saves_applied(id INTEGER PRIMARY KEY, seq INTEGER NOT NULL)");
   if (rc != SQLITE_OK) return fail(rc, "creating the tables");
-  if ((rc = loadRows(db, loaded)) != SQLITE_OK) return fail(rc, "loading");
   if ((rc = prepare(db, "BEGIN IMMEDIATE", &self->begin_)) != SQLITE_OK ||
+      (rc = prepare(db, "INSERT OR REPLACE INTO saves_applied(id, seq) VALUES(1, ?1)", &self->mark_)) != SQLITE_OK ||
       (rc = prepare(db, "COMMIT", &self->commit_)) != SQLITE_OK ||
       (rc = prepare(db, "ROLLBACK", &self->rollback_)) != SQLITE_OK ||
       (rc = prepare(db, "DELETE FROM prefs", &self->clear_)) != SQLITE_OK ||
       (rc = prepare(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", &self->put_)) != SQLITE_OK)
     return fail(rc, "preparing statements");
+  // Saves a killed copy made that did not reach the database go in first;
+  // the journal then starts over.
+  self->applied_ = savesInDatabase(db);
+  std::vector<PrefRecord> pending = SaveJournal::read(SaveJournal::pathFor(file), self->applied_);
+  if (!pending.empty()) {
+    if (const std::string why = self->apply(pending); !why.empty()) {
+      reason = "writing the saves of its journal: " + why;
+      return nullptr;
+    }
+  }
+  if (!self->journal_->clear()) {
+    reason = std::string("emptying the journal: ") + std::strerror(errno);
+    return nullptr;
+  }
+  self->written_ = self->applied_;
+  self->appliedShared_ = self->applied_;
+  if ((rc = loadRows(db, loaded)) != SQLITE_OK) return fail(rc, "loading");
 
   sqlite3* background = nullptr;
   rc = sqlite3_open_v2(file.c_str(), &background, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -425,14 +468,26 @@ std::unique_ptr<PrefDatabase> PrefDatabase::attempt(const std::filesystem::path&
     sqlite3_wal_autocheckpoint(db, 1000);
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  self->writer_ = std::thread([me = self.get()] { me->writeInBackground(); });
   return self;
 }
 
 PrefDatabase::~PrefDatabase() {
+  const bool started = writer_.joinable();
+  if (started) {
+    {
+      std::lock_guard lock(queueMutex_);
+      stop_ = true;
+    }
+    queueWake_.notify_one();
+    writer_.join();
+  }
   checkpointer_.reset();
-  for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, clear_, put_}) sqlite3_finalize(stmt);
+  for (sqlite3_stmt* stmt : {begin_, mark_, commit_, rollback_, clear_, put_}) sqlite3_finalize(stmt);
   // The last connection to close checkpoints what is left and removes the log.
   sqlite3_close(db_);
+  // A journal whose saves could not all be written stays for the next start.
+  if (started && applied_ == written_) journal_->remove();
 }
 
 // The checkpoint thread starting the log over, or another copy of the game,
@@ -455,31 +510,111 @@ int PrefDatabase::onWalCommit(void* self, sqlite3*, const char*, int pages) {
 }
 
 std::string PrefDatabase::write(bool clearAll, const std::vector<PrefWrite>& values) {
+  // A journal holding only saves that are in the database starts over.
+  if (journal_->size() >= kJournalRewindBytes && savesInFile()) journal_->rewind();
+  std::string record;
+  std::string why;
+  if (!journal_->append(written_ + 1, clearAll, values, record, why)) return why;
+  ++written_;
+  bool wake = false;
+  {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(std::move(record));
+    wake = writerAsleep_;
+  }
+  if (wake) queueWake_.notify_one();
+  return {};
+}
+
+std::string PrefDatabase::apply(const std::vector<PrefRecord>& records) {
   int rc = stepOnce(begin_);
   if (rc != SQLITE_OK) return describe(db_, rc);
-  if (clearAll) rc = stepOnce(clear_);
-  for (size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
-    const auto& [key, value] = values[i];
-    sqlite3_bind_text(put_, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    if (const auto* number = std::get_if<std::int32_t>(value)) {
-      sqlite3_bind_int(put_, 2, kTypeInt);
-      sqlite3_bind_int64(put_, 3, *number);
-    } else if (const auto* real = std::get_if<float>(value)) {
-      sqlite3_bind_int(put_, 2, kTypeFloat);
-      sqlite3_bind_int64(put_, 3, std::bit_cast<std::uint32_t>(*real));
-    } else {
-      const auto& text = std::get<std::string>(*value);
-      sqlite3_bind_int(put_, 2, kTypeString);
-      sqlite3_bind_text64(put_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  for (const PrefRecord& record : records) {
+    if (record.clearAll) rc = stepOnce(clear_);
+    for (size_t i = 0; rc == SQLITE_OK && i < record.values.size(); ++i) {
+      const PrefEntry& entry = record.values[i];
+      sqlite3_bind_text(put_, 1, entry.key.data(), int(entry.key.size()), SQLITE_STATIC);
+      if (const auto* number = std::get_if<std::int32_t>(&entry.value)) {
+        sqlite3_bind_int(put_, 2, kTypeInt);
+        sqlite3_bind_int64(put_, 3, *number);
+      } else if (const auto* real = std::get_if<float>(&entry.value)) {
+        sqlite3_bind_int(put_, 2, kTypeFloat);
+        sqlite3_bind_int64(put_, 3, std::bit_cast<std::uint32_t>(*real));
+      } else {
+        const auto& text = std::get<std::string>(entry.value);
+        sqlite3_bind_int(put_, 2, kTypeString);
+        sqlite3_bind_text64(put_, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+      rc = stepOnce(put_);
+      sqlite3_clear_bindings(put_);
     }
-    rc = stepOnce(put_);
-    sqlite3_clear_bindings(put_);
+    if (rc != SQLITE_OK) break;
+  }
+  if (rc == SQLITE_OK && !records.empty()) {
+    sqlite3_bind_int64(mark_, 1, sqlite3_int64(records.back().number));
+    rc = stepOnce(mark_);
   }
   if (rc == SQLITE_OK) rc = stepOnce(commit_);
-  if (rc == SQLITE_OK) return {};
+  if (rc == SQLITE_OK) {
+    if (!records.empty()) applied_ = records.back().number;
+    return {};
+  }
   std::string why = describe(db_, rc);
   if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
   return why;
+}
+
+// Copies the journal's saves into the database, as many at once as have
+// come meanwhile. While saves keep coming it looks every few milliseconds,
+// between bursts (a slider let go and taken up again) less often, so a save
+// costs no wake-up call; only after a long quiet spell does it sleep until
+// the next save wakes it.
+void PrefDatabase::writeInBackground() {
+  using namespace std::chrono_literals;
+  std::vector<std::string> taken;
+  std::vector<PrefRecord> records;
+  auto lastSave = std::chrono::steady_clock::now();
+  std::unique_lock lock(queueMutex_);
+  for (;;) {
+    if (queue_.empty() && records.empty()) {
+      if (stop_) return;
+      const auto quiet = std::chrono::steady_clock::now() - lastSave;
+      if (quiet > 5s) {
+        writerAsleep_ = true;
+        queueWake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        writerAsleep_ = false;
+      } else {
+        queueWake_.wait_for(lock, quiet > 250ms ? 50ms : 4ms);
+      }
+      continue;
+    }
+    taken.swap(queue_);
+    lock.unlock();
+    lastSave = std::chrono::steady_clock::now();
+    for (const std::string& bytes : taken) {
+      PrefRecord record;
+      SaveJournal::decode(bytes, record);
+      records.push_back(std::move(record));
+    }
+    taken.clear();
+    const std::string why = apply(records);
+    lock.lock();
+    if (why.empty()) {
+      records.clear();
+      appliedShared_.store(applied_, std::memory_order_release);
+      writeError_.clear();
+      continue;
+    }
+    // Kept, in the journal too; tried again in a moment, or at the next start.
+    writeError_ = why;
+    if (stop_) return;
+    queueWake_.wait_for(lock, 100ms);
+  }
+}
+
+std::string PrefDatabase::writeError() {
+  std::lock_guard lock(queueMutex_);
+  return writeError_;
 }
 
 std::int64_t PrefDatabase::checkpointsDone() const { return checkpointer_ ? checkpointer_->done() : 0; }

@@ -80,6 +80,16 @@ bool PrefStore::save() {
       reportedBackgroundError_ = true;
     }
   }
+  // The thread that writes the journal's saves into the file: a failure is
+  // said once, and when it works again.
+  if (const std::string error = db_->writeError(); error.empty() != !writeFailing_) {
+    if (error.empty())
+      log_.info("preferences: writing to " + file_.string() + " works again");
+    else
+      log_.error("preferences: writing to " + file_.string() + " failed (" + error +
+                 "); the saves are kept beside it and written later");
+    writeFailing_ = !error.empty();
+  }
   if (dirty_.empty() && !clearPending_) return true;
 
   std::vector<PrefWrite> writes;
@@ -105,5 +115,7 @@ std::vector<PrefEntry> PrefStore::entries() const {
 }
 
 std::int64_t PrefStore::checkpointsDone() const { return db_ ? db_->checkpointsDone() : 0; }
+
+bool PrefStore::savesInFile() const { return db_ && db_->savesInFile(); }
 
 }  // namespace vl

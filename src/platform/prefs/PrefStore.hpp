@@ -51,9 +51,9 @@ struct PrefStoreDef {
   /// ...in the first pause of this many milliseconds between saves, or at
   /// once when saves go on until the log holds 16 times as many pages.
   int checkpointPauseMs = 100;
-  /// Longest a save waits for the file while someone else writes to it (the
-  /// checkpoint thread starting the log over, another copy of the game)
-  /// before it fails and stays pending.
+  /// Longest the thread that writes saves into the file waits for it while
+  /// someone else writes to it (the checkpoint thread starting the log over)
+  /// before it tries again later; the saves wait in the journal meanwhile.
   int saveWaitMs = 1000;
 };
 
@@ -64,15 +64,16 @@ struct PrefStoreDef {
 /// replaces the value. Writes and deleteAll() stay in memory until save().
 ///
 /// A bad file (not a database, corrupt, or not a preference file) is moved
-/// aside as prefs.sqlite.corrupt-<UTC time> with its -wal and -shm files and
-/// the store starts empty; a folder or file that cannot be used leaves the
-/// store in memory only. A file or folder that is not writable is read, and
-/// the store keeps its changes in memory. Each is logged in one line; nothing
-/// throws.
+/// aside as prefs.sqlite.corrupt-<UTC time> with its -wal, -shm and -saves
+/// files and the store starts empty; a folder or file that cannot be used
+/// leaves the store in memory only. A file or folder that is not writable, or
+/// a file another copy of the game is writing, is read, and the store keeps
+/// its changes in memory. Each is logged in one line; nothing throws.
 class PrefStore {
  public:
   PrefStore(const PrefStoreDef& def, Log& log);
-  /// Stops the checkpoint thread and checkpoints; unsaved writes are dropped.
+  /// Writes the saves still on their way into the file, stops the threads
+  /// and checkpoints; unsaved writes are dropped.
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -98,13 +99,16 @@ class PrefStore {
   void deleteAll();
 
   /// Writes every value changed since the last save, and a pending
-  /// deleteAll(), in one transaction, without waiting for the disk.
+  /// deleteAll(), as one record appended to prefs.sqlite-saves in one write,
+  /// without waiting for the disk; a thread writes it into the database in
+  /// one transaction soon after.
   ///
-  /// true: committed. From now on the values survive the game being killed
-  /// or crashing at any moment. They are not yet flushed to the disk itself:
-  /// a power cut or system crash soon after can lose the latest saves, and
-  /// the file then holds an older, whole state. The background checkpoint
-  /// (see PrefStoreDef) and the destructor flush them.
+  /// true: written. From now on the values survive the game being killed
+  /// or crashing at any moment (the next start reads what the thread had not
+  /// written yet). They are not yet flushed to the disk itself: a power cut
+  /// or system crash soon after can lose the latest saves, and the file then
+  /// holds an older, whole state. The background checkpoint (see
+  /// PrefStoreDef) and the destructor flush them.
   ///
   /// false: nothing was written, because the store works in memory only or
   /// the write failed (logged once until a save succeeds again); the changes
@@ -120,6 +124,8 @@ class PrefStore {
   const std::filesystem::path& file() const { return file_; }
   /// Checkpoints the background thread has finished so far.
   std::int64_t checkpointsDone() const;
+  /// True when every save has gone from the journal into the database.
+  bool savesInFile() const;
 
  private:
   const PrefValue* find(std::string_view key) const;
@@ -132,6 +138,7 @@ class PrefStore {
   bool clearPending_ = false;
   bool failing_ = false;
   bool reportedBackgroundError_ = false;
+  bool writeFailing_ = false;
   std::unique_ptr<PrefDatabase> db_;
 };
 

@@ -21,6 +21,10 @@ struct Image {
 /// Reads an image file as RGBA. Returns nothing and a message naming the file
 /// when it cannot be read or decoded.
 std::optional<Image> loadImage(const std::filesystem::path& file, std::string* error);
+/// The next smaller mipmap level: half the size (at least 1), each pixel the
+/// mean of the (up to) four beneath it; with srgb the colour is averaged in
+/// linear light, so that a level is as bright as the one it comes from.
+Image halfSize(const Image& image, bool srgb);
 /// Writes a PNG file; returns false and a message when it cannot.
 bool writePng(const std::filesystem::path& file, const Image& image, std::string* error);
 

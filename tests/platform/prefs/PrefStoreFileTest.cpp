@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "PrefTestSupport.hpp"
 #include "platform/core/log.hpp"
@@ -85,6 +86,7 @@ TEST(PrefStoreFile, ABadFileIsMovedAsideWithItsCompanionsAndTheStoreStartsEmpty)
     // Leftovers of an earlier run, which belong with the file they came from.
     test::writeFile(tmp.path() / "prefs.sqlite-wal", "old log");
     test::writeFile(tmp.path() / "prefs.sqlite-shm", "old index");
+    test::writeFile(tmp.path() / "prefs.sqlite-saves", "old saves");
     QuietLog log;
     {
       PrefStore store({.dir = tmp.path()}, log);
@@ -98,13 +100,15 @@ TEST(PrefStoreFile, ABadFileIsMovedAsideWithItsCompanionsAndTheStoreStartsEmpty)
       EXPECT_TRUE(store.save());
     }
     const auto aside = test::namesStartingWith(tmp.path(), "prefs.sqlite.corrupt-");
-    ASSERT_EQ(aside.size(), 3u);
+    ASSERT_EQ(aside.size(), 4u);
     EXPECT_NE(log.lines()[0].text.find(aside[0]), std::string::npos) << log.lines()[0].text;
-    EXPECT_EQ(aside[1], aside[0] + "-shm");
-    EXPECT_EQ(aside[2], aside[0] + "-wal");
+    EXPECT_EQ(aside[1], aside[0] + "-saves");
+    EXPECT_EQ(aside[2], aside[0] + "-shm");
+    EXPECT_EQ(aside[3], aside[0] + "-wal");
     // Compared as booleans: gtest would print every byte of a mismatch.
     EXPECT_TRUE(test::readFile(tmp.path() / aside[0]) == c.bytes) << "the damaged file was changed";
-    EXPECT_TRUE(test::readFile(tmp.path() / aside[2]) == "old log") << "its log file was changed";
+    EXPECT_TRUE(test::readFile(tmp.path() / aside[3]) == "old log") << "its log file was changed";
+    EXPECT_TRUE(test::readFile(tmp.path() / aside[1]) == "old saves") << "its journal was changed";
 
     PrefStore reopened({.dir = tmp.path()}, log);
     EXPECT_EQ(reopened.getInt("season1_LavaTown"), 1);
@@ -212,6 +216,12 @@ TEST(PrefStoreFile, AStoreOpenedReadOnlyReadsTheProgressAndKeepsChangesInMemory)
   running.setFloat("SliderVolumeMusic", 0.25f);
   running.setString("RequestLevelWindow", "season1_HermesTrials");
   ASSERT_TRUE(running.save());
+  // Its thread moves the saves from the journal into the log soon after
+  // (saves still in the journal are read in SavesTheFileCannotTakeYet...).
+  // Generous: the thread only has to get a turn on the processor.
+  for (int wait = 0; wait < 1000 && !running.savesInFile(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(running.savesInFile());
   ASSERT_GT(std::filesystem::file_size(tmp.path() / "prefs.sqlite-wal"), 0u);
   SCOPED_TRACE("a file with its log");
   expectReadOnlyStore({.dir = tmp.path(), .readOnly = true});

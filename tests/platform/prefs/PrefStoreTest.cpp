@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <csignal>
 #include <limits>
 #include <thread>
 
@@ -251,29 +253,88 @@ TEST(PrefStore, WithoutAUsableFolderTheStoreWorksInMemoryAndSaysSoOnce) {
   EXPECT_TRUE(test::namesStartingWith(tmp.path() / "taken", "prefs.sqlite.corrupt").empty());
 }
 
+// Files this process writes may grow only to `bytes` while it lives, as on a
+// full disk (the signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = SIG_DFL;
+};
+
 TEST(PrefStore, AFailedSaveKeepsItsChangesAndTheNextSaveWritesThem) {
   TempDir tmp;
   QuietLog log;
-  PrefStore store({.dir = tmp.path(), .saveWaitMs = 20}, log);
+  PrefStore store({.dir = tmp.path()}, log);
   ASSERT_TRUE(store.persistent());
-
-  // Another connection holding the write lock makes our saves fail.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open((tmp.path() / "prefs.sqlite").c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  store.setInt("season1_GetOut", 1);
-  EXPECT_FALSE(store.save());
-  store.setInt("season1_TrashRock", 1);
-  EXPECT_FALSE(store.save());
+  {
+    // The journal is empty after opening: not even one byte of a save fits.
+    const FileSizeLimit full(1);
+    store.setInt("season1_GetOut", 1);
+    EXPECT_FALSE(store.save());
+    store.setInt("season1_TrashRock", 1);
+    EXPECT_FALSE(store.save());
+  }
   EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(log.lines().size(), 2u);
+  PrefStore second({.dir = tmp.path(), .readOnly = true}, log);
+  EXPECT_EQ(second.getInt("season1_GetOut"), 1);
+  EXPECT_EQ(second.getInt("season1_TrashRock"), 1);
+}
+
+// The database can be locked by someone else (a tool, another program): the
+// saves still return at once and wait in the journal, even over a restart.
+TEST(PrefStore, SavesTheFileCannotTakeYetWaitInTheJournalAndReachItLater) {
+  TempDir tmp;
+  QuietLog log;
+  const auto file = tmp.path() / "prefs.sqlite";
+  sqlite3* other = nullptr;
+  {
+    PrefStore store({.dir = tmp.path(), .saveWaitMs = 20}, log);
+    ASSERT_TRUE(store.persistent());
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setInt("season1_GetOut", 1);
+    EXPECT_TRUE(store.save());
+    store.deleteAll();
+    store.setInt("season1_TrashRock", 2);
+    store.setString("RequestLevelWindow", "season1_TrashRock");
+    EXPECT_TRUE(store.save());
+
+    // A second copy of the game only reads, the journal's saves included.
+    PrefStore second({.dir = tmp.path()}, log);
+    EXPECT_FALSE(second.persistent());
+    EXPECT_FALSE(second.hasKey("season1_GetOut"));
+    EXPECT_EQ(second.getInt("season1_TrashRock"), 2);
+    EXPECT_EQ(second.getString("RequestLevelWindow"), "season1_TrashRock");
+  }
+  EXPECT_TRUE(std::filesystem::file_size(tmp.path() / "prefs.sqlite-saves") > 0);
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
 
-  EXPECT_TRUE(store.save());
-  EXPECT_EQ(log.lines().size(), 2u);
-  PrefStore reopened({.dir = tmp.path()}, log);
-  EXPECT_EQ(reopened.getInt("season1_GetOut"), 1);
-  EXPECT_EQ(reopened.getInt("season1_TrashRock"), 1);
+  {
+    PrefStore reopened({.dir = tmp.path()}, log);
+    EXPECT_FALSE(reopened.hasKey("season1_GetOut"));
+    EXPECT_EQ(reopened.getInt("season1_TrashRock"), 2);
+    EXPECT_EQ(reopened.getString("RequestLevelWindow"), "season1_TrashRock");
+  }
+  // Once they are in the file, the journal goes.
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "prefs.sqlite-saves"));
+  PrefStore again({.dir = tmp.path()}, log);
+  EXPECT_EQ(again.getInt("season1_TrashRock"), 2);
 }
 
 TEST(PrefStore, CheckpointsCopyTheLogIntoTheFileInTheBackgroundAndClosingEndsTheLog) {

@@ -1,0 +1,81 @@
+#include "MemoryUse.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace vl {
+
+namespace {
+
+bool isDriverFile(std::string_view path) {
+  for (std::string_view part : {"/dri/", "libLLVM", "libGL", "libEGL", "libglapi", "libgallium"})
+    if (path.find(part) != std::string_view::npos) return true;
+  return false;
+}
+
+// The path at the end of a mapping's header line ("start-end perms offset
+// dev inode [path]"); empty for anonymous memory, "[heap]" and the like for
+// the kernel's named kinds.
+std::string_view mappingPath(std::string_view line) {
+  std::size_t at = 0;
+  for (int field = 0; field < 5; ++field) {
+    at = line.find(' ', at);
+    if (at == std::string_view::npos) return {};
+    at = line.find_first_not_of(' ', at);
+    if (at == std::string_view::npos) return {};
+  }
+  return line.substr(at);
+}
+
+// A header line starts with the range in hexadecimal: "55d0c4a1e000-55d0...".
+bool isMappingHeader(std::string_view line) {
+  const std::size_t dash = line.find('-');
+  return dash != std::string_view::npos && dash > 0 && line.find(':') > dash &&
+         line.find_first_not_of("0123456789abcdef") == dash;
+}
+
+}  // namespace
+
+MemoryUse memoryUseOf(std::string_view smaps) {
+  MemoryUse use;
+  std::string_view path;
+  while (!smaps.empty()) {
+    const std::size_t end = smaps.find('\n');
+    const std::string_view line = smaps.substr(0, end);
+    smaps.remove_prefix(end == std::string_view::npos ? smaps.size() : end + 1);
+    if (isMappingHeader(line)) {
+      path = mappingPath(line);
+      continue;
+    }
+    if (!line.starts_with("Rss:")) continue;
+    const double mib = std::strtod(std::string(line.substr(4)).c_str(), nullptr) / 1024.0;
+    use.resident += mib;
+    if (path.empty() || path.starts_with('['))
+      use.anonymous += mib;
+    else if (isDriverFile(path))
+      use.driverFiles += mib;
+    else
+      use.otherFiles += mib;
+  }
+  return use;
+}
+
+std::optional<MemoryUse> currentMemoryUse() {
+  std::ifstream in("/proc/self/smaps");
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return memoryUseOf(text);
+}
+
+std::string memoryReport(const MemoryUse& now, const MemoryUse& atStart) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "memory: resident %.1f MiB: anonymous %.1f MiB (%.1f MiB at the start, before any window), "
+                "GL driver libraries %.1f MiB, other files %.1f MiB\n",
+                now.resident, now.anonymous, atStart.anonymous, now.driverFiles, now.otherFiles);
+  return text;
+}
+
+}  // namespace vl
