@@ -55,12 +55,21 @@ struct Decoded {
   int channels = 0, sampleRate = 0;
   sf_count_t headerFrames = 0;
   bool compressed = false;  // OGG or FLAC: the frame count comes from the stream itself
+  bool deferred = false;    // only the header was read: the clip decodes when it is first played
   std::vector<float> samples;
   std::string error;  // empty on success
 };
 
-// Opens the file and, unless `headerOnly`, decodes it whole.
-Decoded decodeFile(const std::filesystem::path& file, bool headerOnly) {
+enum class Read { Whole, HeaderIfLong };
+
+// A long compressed clip is decoded only when it is first played.
+bool decodesOnDemand(const Decoded& d) {
+  return d.compressed && d.headerFrames > 0 && double(d.headerFrames) / double(d.sampleRate) > kDecodeOnDemandSeconds;
+}
+
+// Opens the file once and decodes it whole, unless `read` lets a long clip
+// stop after its header (opening an OGG file alone sets up all its codebooks).
+Decoded decodeFile(const std::filesystem::path& file, Read read) {
   Decoded d;
   SF_INFO info{};
   SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
@@ -78,7 +87,8 @@ Decoded decodeFile(const std::filesystem::path& file, bool headerOnly) {
     d.error = readError(file, "the file reports no channels or no sample rate");
     return d;
   }
-  if (headerOnly) {
+  if (read == Read::HeaderIfLong && decodesOnDemand(d)) {
+    d.deferred = true;
     sf_close(sf);
     return d;
   }
@@ -106,7 +116,7 @@ const std::vector<float>& AudioClip::samples() const {
     std::call_once(decodeOnce_, [this] {
       // The header was sound when the clip loaded; a file damaged or changed
       // since gives what could be read, and never more than the header said.
-      Decoded d = decodeFile(deferredFile_, false);
+      Decoded d = decodeFile(deferredFile_, Read::Whole);
       if (d.channels == channels_ && d.sampleRate == sampleRate_) {
         d.samples.resize(std::min(d.samples.size(), std::size_t(frames_) * std::size_t(channels_)));
         samples_ = std::move(d.samples);
@@ -117,24 +127,20 @@ const std::vector<float>& AudioClip::samples() const {
 }
 
 AudioClipLoad loadAudioClip(const std::filesystem::path& file) {
-  Decoded header = decodeFile(file, true);
-  if (!header.error.empty()) return {nullptr, header.error};
-  const bool onDemand = header.compressed && header.headerFrames > 0 &&
-                        double(header.headerFrames) / double(header.sampleRate) > kDecodeOnDemandSeconds;
-  if (onDemand) {
+  Decoded d = decodeFile(file, Read::HeaderIfLong);
+  if (!d.error.empty()) return {nullptr, d.error};
+  if (d.deferred) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->name_ = file.stem().string();
-    clip->channels_ = header.channels;
-    clip->sampleRate_ = header.sampleRate;
-    clip->frames_ = std::int64_t(header.headerFrames);
+    clip->channels_ = d.channels;
+    clip->sampleRate_ = d.sampleRate;
+    clip->frames_ = std::int64_t(d.headerFrames);
     clip->length_ = double(clip->frames_) / double(clip->sampleRate_);
     clip->id_ = nextClipId();
     clip->deferredFile_ = file;
     clip->decoded_.store(false, std::memory_order_release);
     return {clip, {}};
   }
-  Decoded d = decodeFile(file, false);
-  if (!d.error.empty()) return {nullptr, d.error};
   return {AudioClip::fromSamples(file.stem().string(), d.channels, d.sampleRate, std::move(d.samples)), {}};
 }
 

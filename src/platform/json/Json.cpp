@@ -417,7 +417,9 @@ Document parse(std::string_view text, const std::string& source) { return Builde
 Document readFile(const std::filesystem::path& file, const std::string& source) {
   std::ifstream in(file, std::ios::binary);
   std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In blocks: a character at a time cost more than the parse of a small file.
+  char block[16384];
+  while (in && (in.read(block, sizeof block) || in.gcount() > 0)) text.append(block, std::size_t(in.gcount()));
   if (!in.is_open() || in.bad()) {
     Document d;
     d.errors.push_back(source + ": cannot read the file");
