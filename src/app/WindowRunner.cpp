@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "FrameLoop.hpp"
+#include "LiveInputGate.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
@@ -65,35 +66,35 @@ static_assert(int(GamepadButton::DpadRight) == int(PadButton::DpadRight) &&
 
 // The window's events, handed to the input layer; F3 and F11 are the
 // window's own. Without an input layer (while a script plays, the script is
-// the game's only input) only those two and closing the window count. Not
-// live (a best run watched from the pause menu plays), only the keys and
-// gamepad buttons of the pause and the restart, and touches, pass.
+// the game's only input) only those two and closing the window count. While
+// a watched best run plays, the gate lets only the pause's and the restart's
+// keys and buttons, and touches, through.
 class InputBridge : public EventSink {
  public:
-  InputBridge(Input* input, Window& window, Renderer& renderer) : input_(input), window_(window), renderer_(renderer) {}
+  InputBridge(Input* input, Window& window, Renderer& renderer) : input_(input), window_(window), renderer_(renderer) {
+    if (input) gate_.emplace(*input);
+  }
 
   bool quit = false;
 
   void setLive(bool on) {
-    if (!input_ || on == live_) return;
-    live_ = on;
-    if (!on) letGo();
+    if (gate_) gate_->setOpen(on);
   }
 
   void onKey(KeyCode code, bool down) override {
     if (input_)
-      if (std::optional<Key> key = keyFor(code); key && (live_ || passes(*key))) input_->setKey(*key, down);
+      if (std::optional<Key> key = keyFor(code); key && gate_->passes(*key)) input_->setKey(*key, down);
     if (!down) return;
     if (code == KeyCode::F3) renderer_.toggleStatsOverlay();
     if (code == KeyCode::F11) window_.setFullscreen(!window_.fullscreen());
   }
   void onMouseMotion(float dx, float dy, float x, float y) override {
-    if (!input_ || !live_) return;
+    if (!input_ || !gate_->passesPointer()) return;
     input_->addMouseDelta(dx, dy);
     input_->setMousePosition({x, y});
   }
   void onMouseButton(MouseButton button, bool down, float x, float y) override {
-    if (!input_ || !live_) return;
+    if (!input_ || !gate_->passesPointer()) return;
     input_->setMousePosition({x, y});
     switch (button) {
       case MouseButton::Left: input_->setMouseButton(Mouse::Left, down); break;
@@ -111,10 +112,10 @@ class InputBridge : public EventSink {
     }
   }
   void onGamepadAxis(GamepadAxis axis, float value) override {
-    if (input_ && live_) input_->setGamepadAxis(PadAxis(axis), value);
+    if (input_ && gate_->passesPointer()) input_->setGamepadAxis(PadAxis(axis), value);
   }
   void onGamepadButton(GamepadButton button, bool down) override {
-    if (input_ && (live_ || passes(PadButton(button)))) input_->setGamepadButton(PadButton(button), down);
+    if (input_ && gate_->passes(PadButton(button))) input_->setGamepadButton(PadButton(button), down);
   }
   void onGamepadConnected(bool, int count) override {
     // The last pad going leaves nothing behind held or pushed.
@@ -125,28 +126,11 @@ class InputBridge : public EventSink {
   void onQuit() override { quit = true; }
 
  private:
-  bool passes(Key key) const {
-    const ActionBindings& b = input_->actionBindings();
-    return key == b.key(GameAction::Pause) || key == b.key(GameAction::Restart);
-  }
-  bool passes(PadButton button) const {
-    const ActionBindings& b = input_->actionBindings();
-    return button == b.padButton(GameAction::Pause) || button == b.padButton(GameAction::Restart);
-  }
-  // Nothing the player held stays held while the input is not live.
-  void letGo() {
-    for (int k = 0; k < int(Key::Count); ++k)
-      if (input_->keyHeld(Key(k)) && !passes(Key(k))) input_->setKey(Key(k), false);
-    for (int b = 0; b < int(Mouse::Count); ++b) input_->setMouseButton(Mouse(b), false);
-    for (int a = 0; a < int(PadAxis::Count); ++a) input_->setGamepadAxis(PadAxis(a), 0.f);
-    for (int b = 0; b < int(PadButton::Count); ++b)
-      if (!passes(PadButton(b))) input_->setGamepadButton(PadButton(b), false);
-  }
-
   Input* input_;
-  bool live_ = true;
   Window& window_;
   Renderer& renderer_;
+  // With the input layer, and only then.
+  std::optional<LiveInputGate> gate_;
 };
 
 // The window front end of the frame loop: the window's events in, the frame
