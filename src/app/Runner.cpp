@@ -9,6 +9,7 @@
 #include "LevelChecks.hpp"
 #include "PeerWorld.hpp"
 #include "PhysicsDemo.hpp"
+#include "StartClock.hpp"
 #include "WindowRunner.hpp"
 #include "hazards/HazardComponents.hpp"
 #include "levelflow/LevelFlowComponents.hpp"
@@ -203,7 +204,9 @@ int run(const Options& options, const char* argv0) {
     }
     sceneName = names.front();
   }
-  if (!engine.scenes().loadNow(sceneName)) {
+  const bool loaded = engine.scenes().loadNow(sceneName);
+  startClockMark("scene loaded");
+  if (!loaded) {
     std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", sceneName.c_str());
     return 2;
   }

@@ -10,6 +10,7 @@
 
 #include "FrameLoop.hpp"
 #include "LiveInputGate.hpp"
+#include "StartClock.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
@@ -300,12 +301,14 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
                  error.c_str());
     return 1;
   }
+  startClockMark("window open");
   std::unique_ptr<Renderer> renderer =
       Renderer::create(*window, {.assetRoot = engine.assets().root(), .log = &log}, &error);
   if (!renderer) {
     std::fprintf(stderr, "vaultline: the window's GL context cannot draw the game: %s\n", error.c_str());
     return 1;
   }
+  startClockMark("renderer made");
   if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
   // A touch screen (or --touch) starts the level with the on-screen controls.
   engine.input().setTouchScreen(options.touch || window->hasTouchScreen());
