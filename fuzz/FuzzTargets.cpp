@@ -576,11 +576,14 @@ std::string dictionary(const Target& target) {
       words.insert(w);
   } else if (name == "input_script") {
     for (const char* w :
-         {"hold", "press", "key", "joystick",     "look",       "report",   "call", "button", "axis",   "at",  "frames",
-          "true", "false", "#",   "\"",           "\\\"",       " ",        "\t",   "\r\n",   "\n",     "0-5", "-1",
-          "1e39", "nan",   "/",   "\xEF\xBB\xBF", "Horizontal", "Vertical", "Jump", "Crouch", "Mouse X"})
+         {"hold",    "press", "key",   "joystick", "look",  "report",       "call",       "button",   "axis", "at",
+          "frames",  "true",  "false", "#",        "\"",    "\\\"",         " ",          "\t",       "\r\n", "\n",
+          "0-5",     "-1",    "1e39",  "nan",      "/",     "\xEF\xBB\xBF", "Horizontal", "Vertical", "Jump", "Crouch",
+          "Mouse X", "pad",   "stick", "left",     "right", "touch",        "down",       "move",     "up",   "drag",
+          "screen",  "99",    "100",   "64",       "16384", "2400 1080"})
       words.insert(w);
     for (int k = 0; k < int(Key::Count); ++k) words.insert(std::string(keyName(Key(k))));
+    for (int b = 0; b < int(PadButton::Count); ++b) words.insert(std::string(padButtonName(PadButton(b))));
   } else {
     for (const char* w : {"{",  "}",   "[",    "]",  ":",     ",",          "\"",   "true",        "false", "null", "0",
                           "-1", "0.5", "1e39", "-0", "1e-45", "2147483648", "\"\"", "\"\\u0000\"", "\"#",   "\"/"})

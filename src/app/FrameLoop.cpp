@@ -182,6 +182,11 @@ void LoopSceneLink::pressPause() {
 FrameLoop::FrameLoop(const Options& options, Engine& engine, RunSession* session)
     : options_(options), engine_(engine), run_(++runsMade), session_(session) {
   if (options_.timings) memoryAtStart_ = currentMemoryUse();
+  if (options_.touch) engine_.input().setTouchScreen(true);
+}
+
+std::optional<ScriptScreen> FrameLoop::scriptScreen() const {
+  return player_ ? player_->script().screen : std::nullopt;
 }
 
 bool FrameLoop::scripted() const { return player_ != nullptr || (session_ && session_->replaying()); }
@@ -206,6 +211,10 @@ LoopSceneLink& FrameLoop::linkFor(Scene& scene, FrontEnd& front) {
   link.run = run_;
   link.ui = &scene.system<UiSystem>();
   link.ui->setInput(&engine_.input());
+  // A script's touches are at window pixels of its screen: headless, the
+  // interface is laid out for that screen (the window opens at its size).
+  if (const std::optional<ScriptScreen> screen = scriptScreen())
+    link.ui->setScreen(float(screen->width), float(screen->height));
   scene.setTiming(options_.timings);
   link.joysticks.clear();
   link.lookPads.clear();
@@ -283,7 +292,6 @@ int FrameLoop::run(FrontEnd& front) {
 }
 
 int runHeadless(const Options& options, Engine& engine, RunSession* session) {
-  if (options.touch) engine.input().setTouchScreen(true);
   FrameLoop loop(options, engine, session);
   if (!loop.readScript()) return 2;
   HeadlessFront front(options);

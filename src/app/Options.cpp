@@ -60,7 +60,7 @@ Options:
   --fullscreen           start in fullscreen
   --touch                play as on a touch screen: the on-screen controls
                          and the touch look from the start (a phone's layout
-                         with --width 720 --height 1280)
+                         with --size 720x1280)
   --size WxH             window size (default 1280x720)
 )";
 }

@@ -284,9 +284,11 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
   if (options.fullscreen) RenderSettings::display.mode = WindowMode::Borderless;
   RenderSettings::displayTakenUp = true;
 
+  // A script's touches are at window pixels of its screen: the window takes that size.
+  const std::optional<ScriptScreen> scriptScreen = loop.scriptScreen();
   std::string error;
-  std::unique_ptr<Window> window = Window::create({.width = options.width,
-                                                   .height = options.height,
+  std::unique_ptr<Window> window = Window::create({.width = scriptScreen ? scriptScreen->width : options.width,
+                                                   .height = scriptScreen ? scriptScreen->height : options.height,
                                                    .fullscreen = options.fullscreen,
                                                    .vsync = !screenshot && !options.timings,
                                                    .hidden = options.headless,
@@ -299,6 +301,14 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
                  "vaultline: run with --headless to play without a window\n",
                  error.c_str());
     return 1;
+  }
+  if (scriptScreen) {
+    const Size size = window->size();
+    if (size.width != scriptScreen->width || size.height != scriptScreen->height)
+      std::fprintf(stderr,
+                   "vaultline: the input script's touches are for a %dx%d screen, but the window is %dx%d: "
+                   "they may miss the on-screen controls\n",
+                   scriptScreen->width, scriptScreen->height, size.width, size.height);
   }
   std::unique_ptr<Renderer> renderer =
       Renderer::create(*window, {.assetRoot = engine.assets().root(), .log = &log}, &error);
