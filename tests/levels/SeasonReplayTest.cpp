@@ -82,6 +82,7 @@ const Replay kReplays[] = {
     {"TrashRock", "season1_TrashRock", "TrashRock-die.input", "die", 1, "-NE"},
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-pad.input", "time", 0, "HNE", kPad},
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-touch.input", "time", 0, "HNE", kTouch},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-roundpad.input", "time", 0, "HNE", kPad},
     {"LavaTown", "season1_LavaTown", "LavaTown-pad.input", "time", 0, "HNE", kPad},
     {"LavaTown", "season1_LavaTown", "LavaTown-touch.input", "time", 0, "HNE", kTouch},
     {"Ruins", "season1_Ruins", "Ruins-pad.input", "time", 0, "HNE", kPad},
@@ -110,7 +111,8 @@ constexpr int kFramesAfterFinish = 25;            // for the results to be rated
 
 std::string nameOf(const ::testing::TestParamInfo<Replay>& info) {
   std::string s = std::string(info.param.scene) + "_" + info.param.mode;
-  if (info.param.device == kPad) s += "_pad";
+  if (info.param.device == kPad)
+    s += std::string(info.param.script).find("round") == std::string::npos ? "_pad" : "_roundpad";
   if (info.param.device == kTouch) s += "_touch";
   for (char& c : s)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';

@@ -73,7 +73,7 @@ def frames_of(words, where):
 class KeyboardRun:
     """What a finish script does, frame by frame: the moves, the look, the buttons and the calls."""
 
-    def __init__(self, path):
+    def __init__(self, path, text=None):
         self.name = os.path.basename(path)
         self.header = []
         self.moves = {}  # frame -> [horizontal, vertical]
@@ -83,10 +83,11 @@ class KeyboardRun:
         self.calls = []  # whole lines, passed on as they are
         self.notes = {}  # frame -> note of a move starting there
         self.last = 0
-        with open(path) as f:
-            text = f.read().splitlines()
+        if text is None:
+            with open(path) as f:
+                text = f.read()
         body = False
-        for n, line in enumerate(text, 1):
+        for n, line in enumerate(text.splitlines(), 1):
             if not body and line.startswith("#"):
                 self.header.append(line[1:].strip())
                 continue
@@ -150,7 +151,8 @@ class KeyboardRun:
 
 
 def num(v):
-    return ("%.4f" % v).rstrip("0").rstrip(".") if v != int(v) else str(int(v))
+    """A number as short as it can be written and still read back as the same float."""
+    return str(int(v)) if v == int(v) else "%.9g" % v
 
 
 def line(text, note=""):
@@ -193,9 +195,14 @@ def header(run, device):
     return "".join("# " + l + "\n" if l else "#\n" for l in lines)
 
 
-def gamepad(run, sensitivity):
+def gamepad(run, sensitivity, round_stick=False):
+    """The gamepad's lines. round_stick: the stick moves in a round gate, so a diagonal reaches
+    about 0.71 on each axis rather than the corner (1, 1)."""
     out = []
     for a, b, (x, y) in run.runs(run.moves):
+        length = (x * x + y * y) ** 0.5
+        if round_stick and length > 1:
+            x, y = x / length, y / length
         out.append((a, line("pad stick left %s %s frames %d-%d" % (num(x), num(y), a, b), run.notes.get(a, ""))))
     full = STICK_LOOK_RATE * DT * sensitivity  # "Mouse X" units a frame at a full push
     for a, b, look in run.runs(run.looks):
@@ -263,31 +270,49 @@ def touch(run, rects, joystick, width, height):
         out.append((b + 1, "touch %d up at %d" % (i, b + 1)))
 
     # The look: a finger on the pad, down a frame before the turn (a touch's
-    # first frame turns nothing), moved by the turn's pixels each frame.
+    # first frame turns nothing), moved by the turn's pixels each frame, and
+    # lifted after it; the whole stroke stays on the pad.
     pad = rects["LookPad"]
-    for a, b, (x, y) in run.runs(run.looks):
-        n = b - a + 1
-        # Window y grows downward; the look's y is up.
-        dx, dy = x * n, -y * n
-        sx = pad[0] + 1 if dx >= 0 else pad[2] - 1
-        sy = pad[1] + 1 if dy >= 0 else pad[3] - 1
-        ex, ey = sx + dx, sy + dy
-        if not (0 <= ex <= width and 0 <= ey <= height) or a == 0:
-            raise ScriptError("%s: the look on frames %d-%d does not fit one drag on the look pad" % (run.name, a, b))
-        out.append((a - 1, "drag 8 %s %s %s %s frames %d-%d" % (num(sx), num(sy), num(ex), num(ey), a - 1, b)))
+    f = 0
+    while f <= run.last:
+        if tuple(run.looks.get(f, (0.0, 0.0))) == (0.0, 0.0):
+            f += 1
+            continue
+        a = f
+        path = [(0.0, 0.0)]
+        while f <= run.last and tuple(run.looks.get(f, (0.0, 0.0))) != (0.0, 0.0):
+            x, y = run.looks[f]
+            # Window y grows downward; the look's y is up.
+            path.append((path[-1][0] + x, path[-1][1] - y))
+            f += 1
+        xs, ys = [p[0] for p in path], [p[1] for p in path]
+        sx, sy = pad[0] + 1 - min(xs), pad[1] + 1 - min(ys)
+        if a == 0 or max(xs) - min(xs) > pad[2] - pad[0] - 2 or max(ys) - min(ys) > pad[3] - pad[1] - 2:
+            raise ScriptError("%s: the look on frames %d-%d does not fit one stroke on the look pad" %
+                              (run.name, a, f - 1))
+        out.append((a - 1, "touch 8 down %s %s at %d" % (num(sx), num(sy), a - 1)))
+        for i, (x, y) in enumerate(path[1:]):
+            out.append((a + i, "touch 8 move %s %s at %d" % (num(sx + x), num(sy + y), a + i)))
+        out.append((f, "touch 8 up at %d" % f))
     return out
 
 
+def body(lines, calls, first=()):
+    """The script's text: the first lines, then every line by its frame (lines of a frame as made)."""
+    return "\n".join(list(first) + [t for _, t in sorted(lines + calls, key=lambda x: x[0])]) + "\n"
+
+
 def write(path, head, lines, calls, first=()):
-    body = list(first) + [t for _, t in sorted(lines + calls, key=lambda x: x[0])]
     with open(path, "w") as f:
-        f.write(head + "\n".join(body) + "\n")
+        f.write(head + body(lines, calls, first))
 
 
 def trace(scene, script, frames, mode, touch_screen=False):
     args = [TRACE, scene, script, str(frames), "--mode", mode] + (["--touch"] if touch_screen else [])
-    out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
-    return [l for l in out.splitlines() if l and l[0].isdigit()]
+    done = subprocess.run(args, capture_output=True, text=True)
+    if done.returncode:
+        raise ScriptError("%s failed: %s" % (" ".join(args), done.stderr.strip()))
+    return [l for l in done.stdout.splitlines() if l and l[0].isdigit()]
 
 
 def same_run(scene, mode, keyboard, converted, touch_screen):
