@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Dump.hpp"
+#include "StartClock.hpp"
 #include "platform/app_services/AppServices.hpp"
 #include "platform/core/Value.hpp"
 #include "platform/engine/Engine.hpp"
@@ -266,6 +267,7 @@ int FrameLoop::run(FrontEnd& front) {
     engine_.frame(dt);
     if (session_) session_->afterFrame();
     front.present(scene != nullptr, limit != 0 && n + 1 == limit);
+    if (n == 0) startClockMark("first frame shown");
 
     if (options_.timings) {
       const Scene* now = engine_.scene();
@@ -278,8 +280,9 @@ int FrameLoop::run(FrontEnd& front) {
   int exitCode = front.finish();
   if (options_.timings) {
     std::fputs(timingReport(std::move(records), front).c_str(), stdout);
+    std::fputs(startClockReport().c_str(), stdout);
     if (const std::optional<MemoryUse> now = currentMemoryUse(); now && memoryAtStart_)
-      std::fputs(memoryReport(*now, *memoryAtStart_).c_str(), stdout);
+      std::fputs(memoryReport(*now, *memoryAtStart_, currentHeapUse()).c_str(), stdout);
   }
   if (!options_.dump.empty()) {
     std::string error;

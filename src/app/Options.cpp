@@ -60,8 +60,10 @@ Options:
   --timings              print the mean, p50 and p95 time of the whole frame
                          and where it went (fixed calls, physics, frame
                          calls, late, the rest; in the window, drawing),
-                         and the resident memory: anonymous (and at the
-                         start), GL driver libraries, other files
+                         how long the start took to the first frame, and
+                         the resident memory: anonymous (and at the start;
+                         the game's own heap, the rest), GL driver
+                         libraries, other files
   --fullscreen           start in fullscreen
   --touch                play as on a touch screen: the on-screen controls
                          and the touch look from the start (a phone's layout

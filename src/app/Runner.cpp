@@ -10,6 +10,7 @@
 #include "NavBake.hpp"
 #include "PeerWorld.hpp"
 #include "PhysicsDemo.hpp"
+#include "StartClock.hpp"
 #include "WindowRunner.hpp"
 #include "hazards/HazardComponents.hpp"
 #include "levelflow/LevelFlowComponents.hpp"
@@ -214,7 +215,9 @@ int run(const Options& options, const char* argv0) {
     }
     sceneName = names.front();
   }
-  if (!engine.scenes().loadNow(sceneName)) {
+  const bool loaded = engine.scenes().loadNow(sceneName);
+  startClockMark("scene loaded");
+  if (!loaded) {
     std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", sceneName.c_str());
     return 2;
   }

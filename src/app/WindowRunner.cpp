@@ -10,6 +10,7 @@
 
 #include "FrameLoop.hpp"
 #include "LiveInputGate.hpp"
+#include "StartClock.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
@@ -302,6 +303,7 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
                  error.c_str());
     return 1;
   }
+  startClockMark("window open");
   if (scriptScreen) {
     const Size size = window->size();
     if (size.width != scriptScreen->width || size.height != scriptScreen->height)
@@ -316,6 +318,7 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
     std::fprintf(stderr, "vaultline: the window's GL context cannot draw the game: %s\n", error.c_str());
     return 1;
   }
+  startClockMark("renderer made");
   if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
   // A touch screen (or --touch) starts the level with the on-screen controls.
   engine.input().setTouchScreen(options.touch || window->hasTouchScreen());
