@@ -5,11 +5,18 @@ replay planner) its scene under assets/scenes/, its targets under
 assets/leveldata/, and the materials of every theme under assets/materials/. The output is the same on
 every run; commit it with the description that made it.
 
-Usage: tools/make-levels.py [level module ...]   (default: all of them)
+Then every scene of the scene list with agents (NavMeshAgent) gets its baked
+navigation mesh, assets/navmesh/<scene>.navmesh: the game is built first
+(cmake --build build --target vaultline, or give another binary in
+$VAULTLINE) and bakes them with `vaultline --bake-nav-all`, which leaves a
+mesh that is up to date alone. --no-bake skips this.
+
+Usage: tools/make-levels.py [--no-bake] [level module ...]   (default: all of them)
 """
 import importlib
 import json
 import os
+import subprocess
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -27,8 +34,29 @@ def write(path, text):
         f.write(text + "\n")
 
 
+def bake():
+    """Bakes the navigation mesh of every scene with agents with the game itself; False if it could not."""
+    root = os.path.normpath(os.path.join(here, ".."))
+    game = os.environ.get("VAULTLINE")
+    if not game:
+        build = os.path.join(root, "build")
+        if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
+            print("navmesh: no build/ folder: build the game (see README.md) and run this again, "
+                  "or bake with vaultline --bake-nav-all", file=sys.stderr)
+            return False
+        if subprocess.run(["cmake", "--build", build, "--target", "vaultline"], stdout=subprocess.DEVNULL).returncode:
+            print("navmesh: the game did not build; the meshes were not baked", file=sys.stderr)
+            return False
+        game = os.path.join(build, "src", "app", "vaultline")
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null")
+    return subprocess.run([game, "--assets", os.path.join(root, "assets"), "--bake-nav-all"], env=env).returncode == 0
+
+
 def main():
-    names = sys.argv[1:] or sorted(f[:-3] for f in os.listdir(os.path.join(here, "levels"))
+    args = sys.argv[1:]
+    baking = "--no-bake" not in args
+    args = [a for a in args if a != "--no-bake"]
+    names = args or sorted(f[:-3] for f in os.listdir(os.path.join(here, "levels"))
                                    if f.endswith(".py") and f not in ("levelkit.py", "themes.py", "replay.py"))
     for theme in THEMES.values():
         for role, m in theme.materials.items():
@@ -40,6 +68,8 @@ def main():
             if level.targets:
                 write(os.path.join(ASSETS, "leveldata", level.leveldata + ".json"), json.dumps(level.targets))
             print("%s: %d checkpoints, %d pickups" % (level.name, level.checkpoints, level.pickups))
+    if baking and not bake():
+        sys.exit(1)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Dump.hpp"
+#include "StartClock.hpp"
 #include "platform/app_services/AppServices.hpp"
 #include "platform/core/Value.hpp"
 #include "platform/engine/Engine.hpp"
@@ -182,6 +183,11 @@ void LoopSceneLink::pressPause() {
 FrameLoop::FrameLoop(const Options& options, Engine& engine, RunSession* session)
     : options_(options), engine_(engine), run_(++runsMade), session_(session) {
   if (options_.timings) memoryAtStart_ = currentMemoryUse();
+  if (options_.touch) engine_.input().setTouchScreen(true);
+}
+
+std::optional<ScriptScreen> FrameLoop::scriptScreen() const {
+  return player_ ? player_->script().screen : std::nullopt;
 }
 
 bool FrameLoop::scripted() const { return player_ != nullptr || (session_ && session_->replaying()); }
@@ -206,6 +212,10 @@ LoopSceneLink& FrameLoop::linkFor(Scene& scene, FrontEnd& front) {
   link.run = run_;
   link.ui = &scene.system<UiSystem>();
   link.ui->setInput(&engine_.input());
+  // A script's touches are at window pixels of its screen: headless, the
+  // interface is laid out for that screen (the window opens at its size).
+  if (const std::optional<ScriptScreen> screen = scriptScreen())
+    link.ui->setScreen(float(screen->width), float(screen->height));
   scene.setTiming(options_.timings);
   link.joysticks.clear();
   link.lookPads.clear();
@@ -257,6 +267,7 @@ int FrameLoop::run(FrontEnd& front) {
     engine_.frame(dt);
     if (session_) session_->afterFrame();
     front.present(scene != nullptr, limit != 0 && n + 1 == limit);
+    if (n == 0) startClockMark("first frame shown");
 
     if (options_.timings) {
       const Scene* now = engine_.scene();
@@ -269,8 +280,9 @@ int FrameLoop::run(FrontEnd& front) {
   int exitCode = front.finish();
   if (options_.timings) {
     std::fputs(timingReport(std::move(records), front).c_str(), stdout);
+    std::fputs(startClockReport().c_str(), stdout);
     if (const std::optional<MemoryUse> now = currentMemoryUse(); now && memoryAtStart_)
-      std::fputs(memoryReport(*now, *memoryAtStart_).c_str(), stdout);
+      std::fputs(memoryReport(*now, *memoryAtStart_, currentHeapUse()).c_str(), stdout);
   }
   if (!options_.dump.empty()) {
     std::string error;
@@ -283,7 +295,6 @@ int FrameLoop::run(FrontEnd& front) {
 }
 
 int runHeadless(const Options& options, Engine& engine, RunSession* session) {
-  if (options.touch) engine.input().setTouchScreen(true);
   FrameLoop loop(options, engine, session);
   if (!loop.readScript()) return 2;
   HeadlessFront front(options);

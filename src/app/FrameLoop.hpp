@@ -28,6 +28,7 @@
 #include "Options.hpp"
 #include "platform/core/Handle.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/input/InputScript.hpp"
 
 namespace vl {
 
@@ -132,6 +133,8 @@ class FrameLoop {
   bool readScript();
   /// An input script or a replay plays: the window's input is left out.
   bool scripted() const;
+  /// The screen the input script's touches are written for, if it names one.
+  std::optional<ScriptScreen> scriptScreen() const;
 
   /// Runs frames until --frames have run (or the front end's default), the
   /// front end ends the run or the game quits; then prints the timings and

@@ -1,5 +1,6 @@
 #include "MemoryUse.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,9 @@
 namespace vl {
 
 namespace {
+
+std::atomic<std::int64_t> gHeapBytes[2];
+std::atomic<bool> gHeapCounted{false};
 
 bool isDriverFile(std::string_view path) {
   for (std::string_view part : {"/dri/", "libLLVM", "libGL", "libEGL", "libglapi", "libgallium"})
@@ -69,12 +73,32 @@ std::optional<MemoryUse> currentMemoryUse() {
   return memoryUseOf(text);
 }
 
-std::string memoryReport(const MemoryUse& now, const MemoryUse& atStart) {
-  char text[256];
+namespace heap_detail {
+
+void add(Side side, std::int64_t bytes) noexcept { gHeapBytes[int(side)].fetch_add(bytes, std::memory_order_relaxed); }
+
+void setCounting() noexcept { gHeapCounted.store(true); }
+
+}  // namespace heap_detail
+
+std::optional<HeapUse> currentHeapUse() {
+  if (!gHeapCounted.load()) return std::nullopt;
+  constexpr double kMiB = 1024.0 * 1024.0;
+  return HeapUse{double(gHeapBytes[0].load()) / kMiB, double(gHeapBytes[1].load()) / kMiB};
+}
+
+std::string memoryReport(const MemoryUse& now, const MemoryUse& atStart, const std::optional<HeapUse>& heap) {
+  char split[256] = "";
+  if (heap)
+    std::snprintf(split, sizeof split,
+                  ": the game's own heap %.1f MiB, the rest %.1f MiB (the GL driver's buffers and compiled "
+                  "shaders, the libraries' own; of it the libraries' C++ heap %.1f MiB)",
+                  heap->game, now.anonymous - heap->game, heap->libraries);
+  char text[640];
   std::snprintf(text, sizeof text,
-                "memory: resident %.1f MiB: anonymous %.1f MiB (%.1f MiB at the start, before any window), "
+                "memory: resident %.1f MiB: anonymous %.1f MiB (%.1f MiB at the start, before any window)%s; "
                 "GL driver libraries %.1f MiB, other files %.1f MiB\n",
-                now.resident, now.anonymous, atStart.anonymous, now.driverFiles, now.otherFiles);
+                now.resident, now.anonymous, atStart.anonymous, split, now.driverFiles, now.otherFiles);
   return text;
 }
 

@@ -2,6 +2,7 @@
 // What this process keeps resident, by kind, from the kernel's own list of its
 // mappings: the game's allocations apart from the GL driver's libraries.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,12 +23,38 @@ struct MemoryUse {
   double otherFiles = 0;
 };
 
+/// The C++ heap in MiB allocated and not yet freed, by who asked for it, as
+/// the game's executable counts it (HeapCount.cpp). Part of the anonymous
+/// memory above.
+struct HeapUse {
+  /// The game's own: its code (the engine and the C++ library's templates it
+  /// uses), the interface's and the physics library's allocations.
+  double game = 0;
+  /// Calls from the shared libraries: the GL driver's shader compiler, the
+  /// C++ library's own compiled code (paths), the sound library.
+  double libraries = 0;
+};
+
+namespace heap_detail {
+enum class Side : std::uint8_t { Game, Libraries };
+/// Counts bytes allocated (positive) or freed (negative) on one side.
+void add(Side side, std::int64_t bytes) noexcept;
+/// Called once by the counting operator new; until then nothing is counted.
+void setCounting() noexcept;
+}  // namespace heap_detail
+
+/// The heap's figures now; nothing where this program does not count them
+/// (the tests, sanitised builds).
+std::optional<HeapUse> currentHeapUse();
+
 /// The figures of a text in the form of /proc/<pid>/smaps.
 MemoryUse memoryUseOf(std::string_view smaps);
 /// This process's figures now; nothing where /proc is not to be read.
 std::optional<MemoryUse> currentMemoryUse();
-/// One line for --timings: the figures now, and the anonymous memory at the
-/// start of the run, before any window or GL driver.
-std::string memoryReport(const MemoryUse& now, const MemoryUse& atStart);
+/// One line for --timings: the figures now, the anonymous memory at the
+/// start of the run, before any window or GL driver, and of the anonymous
+/// memory the game's own heap and the rest (the GL driver's buffers and
+/// compiled shaders, the libraries' own allocations) when the heap is counted.
+std::string memoryReport(const MemoryUse& now, const MemoryUse& atStart, const std::optional<HeapUse>& heap);
 
 }  // namespace vl

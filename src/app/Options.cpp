@@ -37,6 +37,11 @@ Options:
   --list-scenes          print the scene list (build order; index 0 starts the game)
   --validate             load every scene and template, print every error,
                          exit 1 if there is any
+  --bake-nav NAME        bake the navigation mesh of scene NAME into
+                         navmesh/NAME.navmesh under the asset folder and
+                         exit (repeat it for more scenes; see
+                         docs/navigation.md)
+  --bake-nav-all         the same for every scene of the list with agents
   --scene NAME           start at this scene (a name from the scene list)
   --headless             no window, no sound device, fixed frame time
   --frames N             stop after N frames (headless: default 1)
@@ -55,12 +60,14 @@ Options:
   --timings              print the mean, p50 and p95 time of the whole frame
                          and where it went (fixed calls, physics, frame
                          calls, late, the rest; in the window, drawing),
-                         and the resident memory: anonymous (and at the
-                         start), GL driver libraries, other files
+                         how long the start took to the first frame, and
+                         the resident memory: anonymous (and at the start;
+                         the game's own heap, the rest), GL driver
+                         libraries, other files
   --fullscreen           start in fullscreen
   --touch                play as on a touch screen: the on-screen controls
                          and the touch look from the start (a phone's layout
-                         with --width 720 --height 1280)
+                         with --size 720x1280)
   --size WxH             window size (default 1280x720)
 )";
 }
@@ -102,14 +109,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.fullscreen = true;
     } else if (a == "--touch") {
       o.touch = true;
-    } else if (a == "--scene") {
+    } else if (a == "--scene" || a == "--bake-nav") {
       const std::string* v = value("a scene name");
       if (!v) return std::nullopt;
       if (v->empty()) {
-        error = "--scene needs a scene name (see --list-scenes), got an empty string";
+        error = a + " needs a scene name (see --list-scenes), got an empty string";
         return std::nullopt;
       }
-      o.scene = *v;
+      if (a == "--scene")
+        o.scene = *v;
+      else
+        o.bakeNav.push_back(*v);
+    } else if (a == "--bake-nav-all") {
+      o.bakeNavAll = true;
     } else if (a == "--frames") {
       const std::string* v = value("a number of frames");
       if (!v) return std::nullopt;

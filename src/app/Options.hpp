@@ -20,6 +20,8 @@ struct Options {
   bool touch = false;                   ///< play as on a touch screen
   bool timings = false;                 ///< print frame-time figures at the end
   std::string scene;                    ///< empty: the first scene of the scene list
+  std::vector<std::string> bakeNav;     ///< scenes whose navigation mesh to bake
+  bool bakeNavAll = false;              ///< bake every scene of the list with agents
   std::optional<std::uint64_t> frames;  ///< stop after this many frames
   double dt = 1.0 / 60.0;               ///< headless frame time, seconds
   std::uint64_t seed = 1;

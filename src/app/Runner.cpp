@@ -7,8 +7,10 @@
 
 #include "FrameLoop.hpp"
 #include "LevelChecks.hpp"
+#include "NavBake.hpp"
 #include "PeerWorld.hpp"
 #include "PhysicsDemo.hpp"
+#include "StartClock.hpp"
 #include "WindowRunner.hpp"
 #include "hazards/HazardComponents.hpp"
 #include "levelflow/LevelFlowComponents.hpp"
@@ -146,6 +148,11 @@ int run(const Options& options, const char* argv0) {
   def.registerAssets = registerAllAssets;
   // A replay plays with the settings its run began with and stores nothing.
   def.memoryPrefs = replay.has_value();
+  // Checking and baking run levels' first frames and leave the player's data alone.
+  if (options.validate || options.bakeNavAll || !options.bakeNav.empty()) {
+    def.headless = def.memoryPrefs = true;
+    def.echoLog = !options.validate;
+  }
   Engine engine(def);
   RunSession session(
       engine,
@@ -158,6 +165,8 @@ int run(const Options& options, const char* argv0) {
     for (std::size_t i = 0; i < names.size(); ++i) std::printf("%zu\t%s\n", i, names[i].c_str());
     return names.empty() ? 1 : 0;
   }
+  if (options.bakeNavAll) return bakeNavMeshes(engine, scenesWithNavAgents(engine));
+  if (!options.bakeNav.empty()) return bakeNavMeshes(engine, options.bakeNav);
   if (options.validate) {
     SceneListLoad list = SceneList::load(engine.assets());
     std::vector<std::string> errors = list.errors;
@@ -171,8 +180,11 @@ int run(const Options& options, const char* argv0) {
     // Levels that load but play badly: warnings, which leave the exit code alone.
     if (list)
       for (const SceneListEntry& entry : list.list.entries())
-        if (SceneParse parsed = parseSceneFile(engine.assets(), entry.file))
+        if (SceneParse parsed = parseSceneFile(engine.assets(), entry.file)) {
           for (const std::string& w : levelWarnings(*parsed.scene)) std::fprintf(stderr, "%s\n", w.c_str());
+          if (std::string w = navBakeWarning(engine, entry.name, *parsed.scene); !w.empty())
+            std::fprintf(stderr, "%s\n", w.c_str());
+        }
     if (errors.empty()) std::printf("%zu scenes and their templates are sound\n", list.list.size());
     return errors.empty() ? 0 : 1;
   }
@@ -203,7 +215,9 @@ int run(const Options& options, const char* argv0) {
     }
     sceneName = names.front();
   }
-  if (!engine.scenes().loadNow(sceneName)) {
+  const bool loaded = engine.scenes().loadNow(sceneName);
+  startClockMark("scene loaded");
+  if (!loaded) {
     std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", sceneName.c_str());
     return 2;
   }

@@ -26,9 +26,11 @@ namespace {
 using namespace vl;
 
 const char* kUsage =
-    "Usage: vaultline-trace SCENE INPUT FRAMES [--mode die|time|collect] [--watch /Path,/Other] [--assets DIR]\n"
+    "Usage: vaultline-trace SCENE INPUT FRAMES [--mode die|time|collect] [--watch /Path,/Other] [--touch]\n"
+    "                       [--assets DIR]\n"
     "Plays SCENE headless at 0.02 s a frame from INPUT (an input script) with a fresh store and prints\n"
-    "the player's place after each frame: frame x y z deaths pickups dead finished.\n";
+    "the player's place after each frame: frame x y z deaths pickups dead finished. --touch plays as on\n"
+    "a touch screen (the on-screen controls from the start), as vaultline --touch does.\n";
 
 class TraceFront : public FrontEnd {
  public:
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<std::string> positional, watch;
   std::string mode, assets = VL_DEFAULT_ASSETS;
+  bool touch = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const bool more = i + 1 < args.size();
     if (args[i] == "--mode" && more) {
@@ -80,6 +83,8 @@ int main(int argc, char** argv) {
       std::stringstream list(args[++i]);
       for (std::string path; std::getline(list, path, ',');)
         if (!path.empty()) watch.push_back(path);
+    } else if (args[i] == "--touch") {
+      touch = true;
     } else if (args[i] == "--assets" && more) {
       assets = args[++i];
     } else if (!args[i].empty() && args[i][0] == '-') {
@@ -115,6 +120,7 @@ int main(int argc, char** argv) {
   options.dt = 0.02;
   options.input = positional[1];
   options.assets = assets;
+  options.touch = touch;
   FrameLoop loop(options, engine);
   if (!loop.readScript()) return 2;
   TraceFront front(engine, watch);

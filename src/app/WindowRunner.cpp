@@ -10,6 +10,7 @@
 
 #include "FrameLoop.hpp"
 #include "LiveInputGate.hpp"
+#include "StartClock.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
@@ -284,9 +285,11 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
   if (options.fullscreen) RenderSettings::display.mode = WindowMode::Borderless;
   RenderSettings::displayTakenUp = true;
 
+  // A script's touches are at window pixels of its screen: the window takes that size.
+  const std::optional<ScriptScreen> scriptScreen = loop.scriptScreen();
   std::string error;
-  std::unique_ptr<Window> window = Window::create({.width = options.width,
-                                                   .height = options.height,
+  std::unique_ptr<Window> window = Window::create({.width = scriptScreen ? scriptScreen->width : options.width,
+                                                   .height = scriptScreen ? scriptScreen->height : options.height,
                                                    .fullscreen = options.fullscreen,
                                                    .vsync = !screenshot && !options.timings,
                                                    .hidden = options.headless,
@@ -300,12 +303,22 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
                  error.c_str());
     return 1;
   }
+  startClockMark("window open");
+  if (scriptScreen) {
+    const Size size = window->size();
+    if (size.width != scriptScreen->width || size.height != scriptScreen->height)
+      std::fprintf(stderr,
+                   "vaultline: the input script's touches are for a %dx%d screen, but the window is %dx%d: "
+                   "they may miss the on-screen controls\n",
+                   scriptScreen->width, scriptScreen->height, size.width, size.height);
+  }
   std::unique_ptr<Renderer> renderer =
       Renderer::create(*window, {.assetRoot = engine.assets().root(), .log = &log}, &error);
   if (!renderer) {
     std::fprintf(stderr, "vaultline: the window's GL context cannot draw the game: %s\n", error.c_str());
     return 1;
   }
+  startClockMark("renderer made");
   if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
   // A touch screen (or --touch) starts the level with the on-screen controls.
   engine.input().setTouchScreen(options.touch || window->hasTouchScreen());

@@ -9,8 +9,10 @@
 #include "Dump.hpp"
 #include "Options.hpp"
 #include "Runner.hpp"
+#include "StartClock.hpp"
 
 int main(int argc, char** argv) {
+  vl::startClockBegin();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = vl::parseOptions(args, error);

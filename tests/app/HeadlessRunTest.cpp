@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "HeadlessRun.hpp"
 #include "Runner.hpp"
 
 namespace vl {
@@ -11,26 +11,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct HeadlessRun : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("vaultline-run-" + std::to_string(::getpid()));
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
+struct HeadlessRun : test::HeadlessRunTest {
+  const fs::path& dir = folder.path();
 
+  // At the command line's own frame time (no --dt).
   Options options(std::uint64_t frames) {
-    Options o;
-    o.headless = true;
-    o.scene = "EngineTest";
-    o.frames = frames;
-    o.assets = VL_TEST_ASSETS;
-    o.dataDir = dir / "data";
-    o.dump = dir / "out.json";
+    Options o = folder.headless("EngineTest", frames);
+    o.dt = Options().dt;
     return o;
   }
-  nlohmann::json dump() {
-    std::ifstream in(dir / "out.json");
-    return nlohmann::json::parse(in);
-  }
-  void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+  nlohmann::json dump() { return folder.dump(); }
+  void write(const fs::path& file, const std::string& text) { test::TempFolder::writeAt(file, text); }
 };
 
 TEST_F(HeadlessRun, DumpTellsTheFinalState) {

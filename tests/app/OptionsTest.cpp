@@ -18,6 +18,11 @@ TEST(Options, HeadlessRunArguments) {
   EXPECT_EQ(o->seed, 7u);
   EXPECT_EQ(o->input, "a.input");
   EXPECT_EQ(o->dump, "out.json");
+
+  o = parseOptions({"--bake-nav", "DinoTerror", "--bake-nav", "lvl002 (1_hard)", "--bake-nav-all"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->bakeNav, (std::vector<std::string>{"DinoTerror", "lvl002 (1_hard)"}));
+  EXPECT_TRUE(o->bakeNavAll);
 }
 
 TEST(Options, BadArgumentsNameWhatIsWrong) {
@@ -29,6 +34,7 @@ TEST(Options, BadArgumentsNameWhatIsWrong) {
       {{"--frobnicate"}, "unknown argument \"--frobnicate\" (try --help)"},
       {{"--scene"}, "--scene needs a scene name"},
       {{"--scene", ""}, "--scene needs a scene name (see --list-scenes), got an empty string"},
+      {{"--bake-nav", ""}, "--bake-nav needs a scene name (see --list-scenes), got an empty string"},
       {{"--frames", "--headless"}, "--frames needs a number of frames"},
       {{"--frames", "ten"}, "--frames needs a whole number from 1 to 100000000, got \"ten\""},
       {{"--frames", "-5"}, "--frames needs a whole number from 1 to 100000000, got \"-5\""},

@@ -8,16 +8,15 @@
 // the same again from the same seed.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "GameWorld.hpp"
+#include "HeadlessRun.hpp"
 #include "Runner.hpp"
 #include "hazards/LavaMoveUp.hpp"
 #include "hazards/ObjectShake.hpp"
@@ -258,25 +257,9 @@ TEST(HazardsDemo, TheSameSeedGivesTheSameRun) {
 
 // The replay as the command line runs it: its dump tells how the walk ended.
 TEST(HazardsDemo, HeadlessReplayDumpShowsTheRespawnTheRestoredTimeAndTheCopies) {
-  struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("vaultline-hazards-" + std::to_string(::getpid()));
-    TempDir() {
-      fs::remove_all(path);
-      fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-  } temp;
-  Options o;
-  o.headless = true;
-  o.scene = kScene;
-  o.frames = kFrames;
-  o.dt = kDt;
-  o.input = kDemo;
-  o.assets = VL_TEST_ASSETS;
-  o.dataDir = temp.path / "data";
-  o.dump = temp.path / "out.json";
-  ASSERT_EQ(run(o, "vaultline"), 0);
-  nlohmann::json d = nlohmann::json::parse(std::ifstream(o.dump));
+  const test::RunFolder folder;
+  ASSERT_EQ(run(folder.headless(kScene, kFrames, kDemo), "vaultline"), 0);
+  const nlohmann::json d = folder.dump();
   EXPECT_EQ(d["errors"], nlohmann::json::array());
   EXPECT_EQ(d["timeScale"], 1);
   EXPECT_NEAR(d["fixedDeltaTime"].get<double>(), 0.02, 1e-6);

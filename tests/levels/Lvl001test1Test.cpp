@@ -5,16 +5,15 @@
 // pad jump, the first checkpoint, the trap, the death and the respawn.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "GameWorld.hpp"
+#include "HeadlessRun.hpp"
 #include "Runner.hpp"
 #include "hazards/TrapTrigger.hpp"
 #include "levelflow/NoticeController.hpp"
@@ -386,26 +385,9 @@ TEST(Lvl001test1, DemoBoostsJumpsOffThePadDiesInTheTrapAndRespawnsAtTheCheckpoin
 
 // The replay as the command line runs it: its dump tells how the demo ends.
 TEST(Lvl001test1, HeadlessReplayDumpEndsWithThePlayerBackAtTheCheckpoint) {
-  struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("vaultline-level-" + std::to_string(::getpid()));
-    TempDir() {
-      fs::remove_all(path);
-      fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-  } temp;
-  const fs::path& dir = temp.path;
-  Options o;
-  o.headless = true;
-  o.scene = kLevel;
-  o.frames = kDemoFrames;
-  o.dt = kDt;
-  o.input = kDemo;
-  o.assets = VL_TEST_ASSETS;
-  o.dataDir = dir / "data";
-  o.dump = dir / "out.json";
-  ASSERT_EQ(run(o, "vaultline"), 0);
-  nlohmann::json d = nlohmann::json::parse(std::ifstream(o.dump));
+  const test::RunFolder folder;
+  ASSERT_EQ(run(folder.headless(kLevel, kDemoFrames, kDemo), "vaultline"), 0);
+  const nlohmann::json d = folder.dump();
 
   EXPECT_EQ(d["scene"], kLevel);
   EXPECT_EQ(d["frame"], kDemoFrames);

@@ -5,7 +5,6 @@
 // watched frame by frame, then replayed headless for the dump.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +13,7 @@
 #include "FrameLoop.hpp"
 #include "FrameWatcher.hpp"
 #include "GameWorld.hpp"
-#include "Options.hpp"
+#include "HeadlessRun.hpp"
 #include "Runner.hpp"
 #include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
@@ -33,17 +32,6 @@ const fs::path kRoad = fs::path(VL_TEST_ASSETS) / "input" / "testmenu-road.input
 const fs::path kFinish = fs::path(VL_TEST_ASSETS) / "input" / "lvl001test1-finish.input";
 constexpr int kRoadFrames = 800;
 
-Options headless(const fs::path& script, int frames, const std::string& scene = "TestMenu") {
-  Options o;
-  o.headless = true;
-  o.scene = scene;
-  o.frames = frames;
-  o.dt = 0.02;
-  o.input = script;
-  o.assets = VL_TEST_ASSETS;
-  return o;
-}
-
 using Watcher = FrameWatcher;
 
 std::string text(Scene& s, const std::string& path) { return s.findPath(path)->getComponent<UiText>()->text; }
@@ -56,11 +44,14 @@ struct ModeReset {
   }
 };
 
-TEST(RoadTest, MenuModeLevelFinishAndBackToTheMenuWithTheNextLevelsOpen) {
+struct RoadTest : HeadlessRunTest {
   ModeReset reset;
+};
+
+TEST_F(RoadTest, MenuModeLevelFinishAndBackToTheMenuWithTheNextLevelsOpen) {
   GameWorld w;
   ASSERT_TRUE(w.load("TestMenu"));
-  const Options o = headless(kRoad, kRoadFrames);
+  const Options o = folder.headless("TestMenu", kRoadFrames, kRoad);
   FrameLoop loop(o, w.engine);
   ASSERT_TRUE(loop.readScript());
 
@@ -112,11 +103,10 @@ TEST(RoadTest, MenuModeLevelFinishAndBackToTheMenuWithTheNextLevelsOpen) {
   for (const LogLine& l : w.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
-TEST(RoadTest, TheTestLevelPlayedAloneFinishesInTimeModeWithEveryPickup) {
-  ModeReset reset;
+TEST_F(RoadTest, TheTestLevelPlayedAloneFinishesInTimeModeWithEveryPickup) {
   GameWorld w;
   ASSERT_TRUE(w.load("lvl001test1"));
-  const Options o = headless(kFinish, 720, "lvl001test1");
+  const Options o = folder.headless("lvl001test1", 720, kFinish);
   FrameLoop loop(o, w.engine);
   ASSERT_TRUE(loop.readScript());
   Watcher watch(w.engine, [](int, Scene&) {});
@@ -136,16 +126,9 @@ TEST(RoadTest, TheTestLevelPlayedAloneFinishesInTimeModeWithEveryPickup) {
   EXPECT_FALSE(s.findPath("/PlayerContainer/Player/Model")->activeSelf());
 }
 
-TEST(RoadTest, TheHeadlessReplayDumpEndsInTheMenuWithTheLevelRecorded) {
-  ModeReset reset;
-  const fs::path dir = fs::temp_directory_path() / ("vaultline-road-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  Options o = headless(kRoad, kRoadFrames);
-  o.dataDir = dir / "data";
-  o.dump = dir / "out.json";
-  ASSERT_EQ(run(o, "vaultline"), 0);
-  nlohmann::json d = nlohmann::json::parse(std::ifstream(o.dump));
-  fs::remove_all(dir);
+TEST_F(RoadTest, TheHeadlessReplayDumpEndsInTheMenuWithTheLevelRecorded) {
+  ASSERT_EQ(run(folder.headless("TestMenu", kRoadFrames, kRoad), "vaultline"), 0);
+  const nlohmann::json d = folder.dump();
   EXPECT_EQ(d["scene"], "MainMenu");
   EXPECT_EQ(d["errors"], nlohmann::json::array());
   EXPECT_EQ(d["prefs"]["season1_TrainingBegin"]["value"], 1);

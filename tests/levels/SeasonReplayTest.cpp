@@ -5,6 +5,9 @@
 // level's targets say. On the way no checkpoint is more than 15 s of the
 // replay from the last (a first attempt at half the replay's pace still
 // finds one every 30 s), and the "collect" runs take every pickup there is.
+// The gamepad and touch scripts finish the same way with nothing but their
+// device: sticks and buttons, or touches on the on-screen controls of a
+// phone's screen (played as on a touch screen, --touch).
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "levelflow/GameMode_statistics.hpp"
+#include "platform/input/InputScript.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "player/Checkpoints.hpp"
 
@@ -36,7 +40,13 @@ struct Replay {
   const char* mode;
   int deaths;
   const char* marks;  // the results panel's targets reached: H(ard), N(ormal), E(asy) or -
+  // What the script plays with: the named axes and buttons (as the keys and
+  // sticks would), or only the gamepad's, or only touches.
+  InputDevice device = InputDevice::KeyboardMouse;
 };
+
+constexpr InputDevice kPad = InputDevice::Gamepad;
+constexpr InputDevice kTouch = InputDevice::Touch;
 
 const Replay kReplays[] = {
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-finish.input", "time", 0, "HNE"},
@@ -70,6 +80,31 @@ const Replay kReplays[] = {
     {"TrashRock", "season1_TrashRock", "TrashRock-finish.input", "time", 0, "HNE"},
     {"TrashRock", "season1_TrashRock", "TrashRock-finish.input", "collect", 0, "HNE"},
     {"TrashRock", "season1_TrashRock", "TrashRock-die.input", "die", 1, "-NE"},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-pad.input", "time", 0, "HNE", kPad},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-touch.input", "time", 0, "HNE", kTouch},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-roundpad.input", "time", 0, "HNE", kPad},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-die-pad.input", "die", 1, "-NE", kPad},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-die-touch.input", "die", 1, "-NE", kTouch},
+    {"LavaTown", "season1_LavaTown", "LavaTown-pad.input", "time", 0, "HNE", kPad},
+    {"LavaTown", "season1_LavaTown", "LavaTown-touch.input", "time", 0, "HNE", kTouch},
+    {"Ruins", "season1_Ruins", "Ruins-pad.input", "time", 0, "HNE", kPad},
+    {"Ruins", "season1_Ruins", "Ruins-touch.input", "time", 0, "HNE", kTouch},
+    {"FantasyDino", "season1_FantasyDino", "FantasyDino-pad.input", "time", 0, "HNE", kPad},
+    {"FantasyDino", "season1_FantasyDino", "FantasyDino-touch.input", "time", 0, "HNE", kTouch},
+    {"NightTown", "season1_NightTown", "NightTown-pad.input", "time", 0, "HNE", kPad},
+    {"NightTown", "season1_NightTown", "NightTown-touch.input", "time", 0, "HNE", kTouch},
+    {"SawChill", "season1_SawChill", "SawChill-pad.input", "time", 0, "HNE", kPad},
+    {"SawChill", "season1_SawChill", "SawChill-touch.input", "time", 0, "HNE", kTouch},
+    {"LavaTownTwo", "season1_LavaTownTwo", "LavaTownTwo-pad.input", "time", 0, "HNE", kPad},
+    {"LavaTownTwo", "season1_LavaTownTwo", "LavaTownTwo-touch.input", "time", 0, "HNE", kTouch},
+    {"DinoTerror", "season1_DinoTerror", "DinoTerror-pad.input", "time", 0, "HNE", kPad},
+    {"DinoTerror", "season1_DinoTerror", "DinoTerror-touch.input", "time", 0, "HNE", kTouch},
+    {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-pad.input", "time", 0, "HNE", kPad},
+    {"FinalFantasy", "season1_FinalFantasy", "FinalFantasy-touch.input", "time", 0, "HNE", kTouch},
+    {"GetOut", "season1_GetOut", "GetOut-pad.input", "time", 0, "HNE", kPad},
+    {"GetOut", "season1_GetOut", "GetOut-touch.input", "time", 0, "HNE", kTouch},
+    {"TrashRock", "season1_TrashRock", "TrashRock-pad.input", "time", 0, "HNE", kPad},
+    {"TrashRock", "season1_TrashRock", "TrashRock-touch.input", "time", 0, "HNE", kTouch},
 };
 
 constexpr double kDt = 0.02;
@@ -78,6 +113,9 @@ constexpr int kFramesAfterFinish = 25;            // for the results to be rated
 
 std::string nameOf(const ::testing::TestParamInfo<Replay>& info) {
   std::string s = std::string(info.param.scene) + "_" + info.param.mode;
+  if (info.param.device == kPad)
+    s += std::string(info.param.script).find("round") == std::string::npos ? "_pad" : "_roundpad";
+  if (info.param.device == kTouch) s += "_touch";
   for (char& c : s)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return s;
@@ -145,8 +183,25 @@ TEST_P(SeasonReplay, TheScriptFinishesTheLevelWithTheResultsOfItsMode) {
   o.dt = kDt;
   o.input = fs::path(VL_TEST_ASSETS) / "input" / r.script;
   o.assets = VL_TEST_ASSETS;
+  o.touch = r.device == kTouch;
   FrameLoop loop(o, w.engine);
   ASSERT_TRUE(loop.readScript());
+  if (r.device != InputDevice::KeyboardMouse) {
+    // Nothing but the device: no named axes or buttons, keys or reports.
+    InputScriptParse parse = loadInputScript(o.input);
+    ASSERT_TRUE(parse.script) << parse.error;
+    const auto padOnly = [](const ScriptInput& in) {
+      return in.action == ScriptAction::HoldPad || in.action == ScriptAction::PressPad ||
+             in.action == ScriptAction::PadStick;
+    };
+    if (r.device == kPad) {
+      EXPECT_TRUE(std::all_of(parse.script->inputs.begin(), parse.script->inputs.end(), padOnly));
+      EXPECT_TRUE(parse.script->touches.empty());
+    } else {
+      EXPECT_TRUE(parse.script->inputs.empty());
+      EXPECT_FALSE(parse.script->touches.empty());
+    }
+  }
   Watch watch(w.engine);
   EXPECT_EQ(loop.run(watch), 0);
 
@@ -177,6 +232,7 @@ TEST_P(SeasonReplay, TheScriptFinishesTheLevelWithTheResultsOfItsMode) {
     marks += shown(s, at + "/Open") ? target[0] : '-';
   }
   EXPECT_EQ(marks, r.marks) << "finished at frame " << watch.finishedAt();
+  EXPECT_EQ(w.engine.input().device(), r.device);
   for (const LogLine& l : w.log().lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 

@@ -6,7 +6,6 @@
 // Without a GL context these tests skip.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,24 +79,8 @@ struct Shot {
   std::vector<std::pair<std::string, ScreenRect>> sliders, toggles;
 };
 
-class MenuScreenshot : public ::testing::Test {
+class MenuScreenshot : public WindowTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string reason;
-    {
-      auto probe = Window::create({.width = 64, .height = 64, .vsync = false, .hidden = true}, &reason);
-      if (!probe) GTEST_SKIP() << "no GL context to draw with: " << reason;
-    }
-    dir = fs::temp_directory_path() / ("vl_menu_shots_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::create_directories("screenshots");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
   // The scene drawn by the game's window loop after `frames` frames, with
   // what its shown buttons covered.
   Shot shoot(const std::string& scene, Size size, int frames, const std::string& what,
@@ -183,8 +166,6 @@ class MenuScreenshot : public ::testing::Test {
       EXPECT_GT(light, (x1 - x0) * (y1 - y0) / 200) << "a label is drawn in it";
     }
   }
-
-  fs::path dir;
 };
 
 TEST_F(MenuScreenshot, TheConsentPanelOnAPhoneAndADesktop) {

@@ -5,7 +5,6 @@
 // the same data directory is a later start.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "FrameLoop.hpp"
 #include "FrameWatcher.hpp"
 #include "GameWorld.hpp"
+#include "HeadlessRun.hpp"
 #include "Runner.hpp"
 #include "levelflow/EndLevelTrigger.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
@@ -30,30 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("vl-menus-run-" + std::to_string(::getpid()));
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-
-  Options options(const fs::path& script, std::uint64_t frames) {
-    Options o;
-    o.headless = true;
-    o.frames = frames;
-    o.dt = 0.02;
-    o.assets = VL_TEST_ASSETS;
-    o.dataDir = dir / "data";
-    o.dump = dir / "out.json";
-    o.input = script;
-    return o;
-  }
-  fs::path write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name) << text;
-    return dir / name;
-  }
-  nlohmann::json dump() {
-    std::ifstream in(dir / "out.json");
-    return nlohmann::json::parse(in);
-  }
+struct GameRun : HeadlessRunTest {
+  Options options(const fs::path& script, std::uint64_t frames) { return folder.headless("", frames, script); }
+  fs::path write(const std::string& name, const std::string& text) { return folder.write(name, text); }
+  nlohmann::json dump() { return folder.dump(); }
 };
 
 TEST_F(GameRun, LeavingThroughTheExitPanelEndsAHeadlessRunWithItsDump) {
@@ -72,9 +52,7 @@ TEST_F(GameRun, LeavingThroughTheExitPanelEndsAHeadlessRunWithItsDump) {
 // --validate tells of every text id that one table has and another lacks,
 // and of a scene's text whose id some table lacks, and fails.
 TEST_F(GameRun, ValidateListsTheTextIdsATableLacks) {
-  const fs::path assets = dir / "assets";
-  fs::create_directories(assets / "scenes");
-  fs::create_directories(assets / "localization");
+  const fs::path assets = folder / "assets";
   write("assets/scenes/scenes.json", R"([{"name": "Menu", "file": "scenes/Menu.json"}])");
   write("assets/scenes/Menu.json", R"({"objects": [{"name": "Title", "components": {
       "Text": {"text": ""}, "LocalizedText": {"textId": "menu.title"}}}]})");
@@ -150,7 +128,7 @@ const std::string kNormal = "/Season1_NormalLevels/Levels/";
 TEST_F(GameRun, TheFirstStartLeadsThroughTheMenusIntoALevelAndBackAndALaterStartKeepsTheChoices) {
   StaticsReset reset;
   {
-    WatchedRun game(dir / "data");
+    WatchedRun game(folder.dataDir());
     PrefStore& prefs = game.engine.prefs();
     int menuAt = -1, levelAt = -1, finishAt = -1, windowAt = -1;
     const int code = game.play(options(kRoad, kRoadFrames), [&](int f, Scene& s) {
@@ -237,7 +215,7 @@ TEST_F(GameRun, TheFirstStartLeadsThroughTheMenusIntoALevelAndBackAndALaterStart
   }
   GameMode_modeStatic::gameMode.clear();  // a new run of the program
   {
-    WatchedRun game(dir / "data");
+    WatchedRun game(folder.dataDir());
     int menuAt = -1;
     const int code = game.play(options(kAgain, kAgainFrames), [&](int f, Scene& s) {
       if (f == 1) {

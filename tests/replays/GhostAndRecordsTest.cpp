@@ -9,6 +9,7 @@
 
 #include "FrameLoop.hpp"
 #include "GameWorld.hpp"
+#include "TempFolder.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/engine/Engine.hpp"
@@ -46,17 +47,16 @@ std::string shiftedFinish(int shift) {
 // A level run from the finish script in a data folder of its own, whose best
 // run (if any) is the committed replay.
 struct Played {
-  fs::path dir = fs::temp_directory_path() / ("vl-ghost-" + std::to_string(::getpid()));
+  const test::TempFolder dir{"vl-ghost"};
   std::unique_ptr<Engine> engine;
   std::unique_ptr<RunSession> session;
 
   explicit Played(bool withBest, const std::function<void(PrefStore&)>& prefs = {}) {
-    fs::remove_all(dir);
     fs::create_directories(dir / "replays");
     if (withBest) fs::copy_file(kCommitted, dir / "replays" / "lvl001test1-time-best.replay");
     EngineDef def = test::GameWorld::def();
     def.memoryPrefs = false;
-    def.dataDir = dir;
+    def.dataDir = dir.path();
     engine = std::make_unique<Engine>(def);
     if (prefs) prefs(engine->prefs());
     session = std::make_unique<RunSession>(
@@ -67,13 +67,11 @@ struct Played {
   ~Played() {
     session.reset();
     engine.reset();
-    fs::remove_all(dir);
   }
   // Plays the script for `frames` frames of 0.02 s.
   void play(const std::string& script, std::uint64_t frames) {
-    std::ofstream(dir / "run.input") << script;
     Options o;
-    o.input = dir / "run.input";
+    o.input = dir.write("run.input", script);
     o.dt = 0.02;
     o.frames = frames;
     FrameLoop loop(o, *engine, session.get());

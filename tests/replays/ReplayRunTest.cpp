@@ -6,6 +6,7 @@
 #include "FrameLoop.hpp"
 #include "GameWorld.hpp"
 #include "Runner.hpp"
+#include "TempFolder.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
 #include "platform/engine/Engine.hpp"
 #include "replays/RunSession.hpp"
@@ -18,15 +19,7 @@ namespace fs = std::filesystem;
 const fs::path kAssets = VL_TEST_ASSETS;
 const fs::path kFinish = kAssets / "input" / "lvl001test1-finish.input";
 
-struct TempDir {
-  fs::path path = fs::temp_directory_path() / ("vl-replays-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  TempDir() {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using test::TempFolder;
 
 Options replayOptions(const fs::path& file) {
   Options o;
@@ -83,11 +76,11 @@ struct LevelRun {
 };
 
 TEST(Replays, ARunAtAnUnevenFrameRateReplaysTheSameHeadlessAndAtAnyOtherRate) {
-  TempDir temp;
+  const TempFolder temp("vl-replays");
   GameMode_modeStatic::gameMode = "collect";
   ReplayResult recorded;
   {
-    LevelRun rec(temp.path / "data");
+    LevelRun rec(temp / "data");
     ASSERT_TRUE(rec.engine.scenes().loadNow("lvl001test1"));
     Options o;
     o.input = kFinish;
@@ -102,7 +95,7 @@ TEST(Replays, ARunAtAnUnevenFrameRateReplaysTheSameHeadlessAndAtAnyOtherRate) {
   // Something happened on the way: the test is worth its name.
   EXPECT_GT(recorded.pickups, 0);
   GameMode_modeStatic::gameMode = "";
-  const fs::path last = temp.path / "data" / "replays" / "lvl001test1-collect-last.replay";
+  const fs::path last = temp / "data" / "replays" / "lvl001test1-collect-last.replay";
   ASSERT_TRUE(fs::exists(last));
   EXPECT_EQ(run(replayOptions(last), "vaultline"), 0);
 
@@ -110,7 +103,7 @@ TEST(Replays, ARunAtAnUnevenFrameRateReplaysTheSameHeadlessAndAtAnyOtherRate) {
   ReplayRead read = readReplayFile(last);
   ASSERT_TRUE(read) << read.error;
   const std::size_t frames = read.replay->frames.size();
-  LevelRun play(temp.path / "other", true);
+  LevelRun play(temp / "other", true);
   play.session.playReplay(std::move(*read.replay));
   ASSERT_TRUE(play.engine.scenes().loadNow("lvl001test1"));
   Options o;
@@ -122,23 +115,23 @@ TEST(Replays, ARunAtAnUnevenFrameRateReplaysTheSameHeadlessAndAtAnyOtherRate) {
 }
 
 TEST(Replays, BadReplayFilesStopTheRunWithTheirReason) {
-  TempDir temp;
+  const TempFolder temp("vl-replays");
   const fs::path committed = kAssets / "input" / "lvl001test1.replay";
   ReplayRead read = readReplayFile(committed);
   ASSERT_TRUE(read) << read.error;
   Replay foreign = *read.replay;
   foreign.level = "NoSuchLevel";
   std::string error;
-  ASSERT_TRUE(writeReplayFile(temp.path / "foreign.replay", foreign, error)) << error;
-  std::ofstream(temp.path / "noise.replay") << "\x13\x37 not a run";
+  ASSERT_TRUE(writeReplayFile(temp / "foreign.replay", foreign, error)) << error;
+  std::ofstream(temp / "noise.replay") << "\x13\x37 not a run";
   for (const char* name : {"foreign.replay", "noise.replay", "missing.replay"})
-    EXPECT_EQ(run(replayOptions(temp.path / name), "vaultline"), 2) << name;
+    EXPECT_EQ(run(replayOptions(temp / name), "vaultline"), 2) << name;
 
   // A run that no longer comes out as recorded (the level changed since) fails.
   Replay changed = *read.replay;
   changed.result.pickups += 1;
-  ASSERT_TRUE(writeReplayFile(temp.path / "changed.replay", changed, error)) << error;
-  EXPECT_EQ(run(replayOptions(temp.path / "changed.replay"), "vaultline"), 1);
+  ASSERT_TRUE(writeReplayFile(temp / "changed.replay", changed, error)) << error;
+  EXPECT_EQ(run(replayOptions(temp / "changed.replay"), "vaultline"), 1);
 }
 
 }  // namespace

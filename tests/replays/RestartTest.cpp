@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "HeadlessRun.hpp"
 #include "Runner.hpp"
 
 namespace vl {
@@ -11,27 +11,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Restart : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("vl-restart-" + std::to_string(::getpid()));
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-
+struct Restart : test::HeadlessRunTest {
   // The dump of a headless run of the scene; script: the input script's text.
   nlohmann::json play(const std::string& scene, std::uint64_t frames, const std::string& script = "") {
-    Options o;
-    o.headless = true;
-    o.scene = scene;
-    o.frames = frames;
-    o.dt = 0.02;
-    o.assets = VL_TEST_ASSETS;
-    o.dataDir = dir / "data";
-    o.dump = dir / "out.json";
-    if (!script.empty()) {
-      std::ofstream(dir / "run.input") << script;
-      o.input = dir / "run.input";
-    }
-    EXPECT_EQ(run(o, "vaultline"), 0);
-    return nlohmann::json::parse(std::ifstream(o.dump));
+    const fs::path input = script.empty() ? fs::path() : folder.write("run.input", script);
+    EXPECT_EQ(run(folder.headless(scene, frames, input), "vaultline"), 0);
+    return folder.dump();
   }
   static const nlohmann::json& object(const nlohmann::json& d, const std::string& path) {
     for (const auto& o : d["objects"])

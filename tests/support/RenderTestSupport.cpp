@@ -50,6 +50,17 @@ float luminance(Vec3 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; 
 
 void useOffscreenDriver() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
 
+bool canDrawHere(std::string& reason) {
+  useOffscreenDriver();
+  return Window::create({.width = 64, .height = 64, .vsync = false, .hidden = true}, &reason) != nullptr;
+}
+
+void WindowTest::SetUp() {
+  std::string reason;
+  if (!canDrawHere(reason)) GTEST_SKIP() << "no GL context to draw with: " << reason;
+  std::filesystem::create_directories("screenshots");
+}
+
 void RenderTest::SetUp() {
   log.setEcho(false);
   std::string reason;

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TempFolder.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
@@ -38,6 +40,22 @@ float luminance(Vec3 rgb);
 
 /// Points the window at the offscreen driver unless the caller chose one.
 void useOffscreenDriver();
+
+/// True when a small hidden window gets a GL context here; otherwise false and why.
+bool canDrawHere(std::string& reason);
+
+/// A run of the game's window loop offscreen: skipped, saying why, where no GL
+/// context can be had; a throw-away folder of its own (`dir`: the data folder,
+/// scripts) and `screenshots/` under the build folder for the pictures a
+/// person may look at. A test that sets up more calls this SetUp first and
+/// stops when it skipped.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  TempFolder folder{"vl-window"};
+  const std::filesystem::path dir = folder.path();
+};
 
 class RenderTest : public ::testing::Test {
  protected:

@@ -12,10 +12,21 @@ run one to write its scripts under assets/input/:
 
 A walking player moves 0.12 a frame (6 a second), so conditions on z place
 the moves to a tenth of a unit.
+
+A plan may be played with a device, `Plan(scene, device="pad")` or
+`device="touch"`: each step then plays the script so far turned into that
+device's lines (tools/levels/devices.py: the left stick or the on-screen
+joystick for the moves, buttons or taps for the presses) and `write()`
+writes the device's script, so the steps fall where they do on that device.
+`round_stick=True` plays a gamepad whose stick moves in a round gate (a
+diagonal gives 0.71 each way, which the dead zone takes down further);
+`screen=(w, h)` sets the touch screen (2400 x 1080 by default).
 """
 import os
 import re
 import subprocess
+
+import devices
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -53,19 +64,35 @@ def NOW(r):
 
 
 class Plan:
-    def __init__(self, scene, mode="time", horizon=7000):
+    def __init__(self, scene, mode="time", horizon=7000, device=None, round_stick=False, screen=(2400, 1080)):
+        assert device in (None, "pad", "touch"), device
         self.scene, self.mode, self.horizon = scene, mode, horizon
+        self.device, self.round_stick, self.screen = device, round_stick, screen
         self.lines = []
         self.last = 0
         self.end = None
+        self._layout = None
 
     def script(self, end=None):
-        return "\n".join(["hold Vertical 1 frames 0-%d" % (end or self.horizon)] + self.lines) + "\n"
+        text = "\n".join(["hold Vertical 1 frames 0-%d" % (end or self.horizon)] + self.lines) + "\n"
+        return self.on_device(text) if self.device else text
+
+    def on_device(self, text):
+        """The script's lines as the plan's device plays them."""
+        run = devices.KeyboardRun(self.scene + ".input", text)
+        if self._layout is None:
+            self._layout = devices.layout(self.scene, *self.screen)
+        rects, joystick, sensitivity = self._layout
+        if self.device == "pad":
+            return devices.body(devices.gamepad(run, sensitivity, self.round_stick), run.calls)
+        return devices.body(devices.touch(run, rects, joystick, *self.screen), run.calls,
+                            ["screen %d %d" % self.screen])
 
     def trace(self):
         with open(SCRATCH, "w") as f:
             f.write(self.script())
-        out = subprocess.run([TRACE, self.scene, SCRATCH, str(self.horizon), "--mode", self.mode],
+        touch = ["--touch"] if self.device == "touch" else []
+        out = subprocess.run([TRACE, self.scene, SCRATCH, str(self.horizon), "--mode", self.mode] + touch,
                              capture_output=True, text=True, check=True).stdout
         rows = []
         for line in out.splitlines():

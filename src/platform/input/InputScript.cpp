@@ -109,7 +109,7 @@ class LineParser {
 
   void parse(InputScript& out) {
     const Token* verb = next();
-    const char* kVerbs = "a command (hold, press, key, joystick, look, report or call)";
+    const char* kVerbs = "a command (hold, press, key, pad, touch, drag, screen, joystick, look, report or call)";
     if (!verb || verb->quoted) fail(kVerbs, verb);
     const std::string& v = verb->text;
     ScriptInput in{.line = line_};
@@ -132,10 +132,18 @@ class LineParser {
       in.key = key();
       in.action = peekWord("at") ? ScriptAction::PressKey : ScriptAction::HoldKey;
       frames(in, true);
+    } else if (v == "pad") {
+      pad(in);
+    } else if (v == "touch" || v == "drag") {
+      touch(out, v == "drag");
+      return;
+    } else if (v == "screen") {
+      screen(out);
+      return;
     } else if (v == "joystick") {
       in.action = ScriptAction::Joystick;
-      in.value.x = joystickValue();
-      in.value.y = joystickValue();
+      in.value.x = unitValue("a joystick value from -1 to 1");
+      in.value.y = unitValue("a joystick value from -1 to 1");
       frames(in, true);
     } else if (v == "look") {
       in.action = ScriptAction::Look;
@@ -190,10 +198,103 @@ class LineParser {
     return float(v);
   }
 
-  float joystickValue() {
-    float v = number("a joystick value from -1 to 1");
-    if (v < -1.f || v > 1.f) fail("a joystick value from -1 to 1", &tokens_[pos_ - 1]);
+  float unitValue(std::string_view what) {
+    float v = number(what);
+    if (v < -1.f || v > 1.f) fail(what, &tokens_[pos_ - 1]);
     return v;
+  }
+
+  bool word(const Token* t, std::string_view w) const { return t && !t->quoted && t->text == w; }
+
+  // A whole number from lo to hi, else a message naming what.
+  std::uint64_t whole(std::string_view what, std::uint64_t lo, std::uint64_t hi) {
+    const Token* t = next();
+    std::optional<std::uint64_t> n = t && !t->quoted ? frameNumber(t->text) : std::nullopt;
+    if (!n || *n < lo || *n > hi) fail(what, t);
+    return *n;
+  }
+
+  void pad(ScriptInput& in) {
+    const Token* sub = next();
+    if (word(sub, "button")) {
+      const Token* t = next();
+      std::optional<PadButton> b = t && !t->quoted ? padButtonFromName(t->text) : std::nullopt;
+      if (!b) fail("a gamepad button like South, East, Start, Back or DpadUp", t);
+      in.padButton = *b;
+      in.action = peekWord("at") ? ScriptAction::PressPad : ScriptAction::HoldPad;
+    } else if (word(sub, "stick")) {
+      const Token* side = next();
+      if (!word(side, "left") && !word(side, "right")) fail("left or right after pad stick", side);
+      in.action = ScriptAction::PadStick;
+      in.stick = side->text == "left" ? PadAxis::LeftX : PadAxis::RightX;
+      in.value.x = unitValue("a stick value from -1 to 1");
+      in.value.y = unitValue("a stick value from -1 to 1");
+    } else {
+      fail("button or stick after pad", sub);
+    }
+    frames(in, true);
+  }
+
+  void screen(InputScript& out) {
+    if (out.screen)
+      throw LineError{"expected one screen line, got a second (the first is line " + std::to_string(out.screen->line) +
+                      ")"};
+    if (!out.touches.empty())
+      throw LineError{"expected the screen line before the first touch (line " +
+                      std::to_string(out.touches.front().line) + ")"};
+    const std::string kSide = "a screen side from " + std::to_string(kMinScriptScreen) + " to " +
+                              std::to_string(kMaxScriptScreen) + " pixels";
+    ScriptScreen sc{.line = line_};
+    sc.width = int(whole(kSide, kMinScriptScreen, kMaxScriptScreen));
+    sc.height = int(whole(kSide, kMinScriptScreen, kMaxScriptScreen));
+    end();
+    out.screen = sc;
+  }
+
+  // A window position on the script's screen, each coordinate checked as it is read.
+  Vec2 point(const InputScript& out) {
+    const ScriptScreen& sc = *out.screen;
+    const std::string where =
+        "a position on the " + std::to_string(sc.width) + "x" + std::to_string(sc.height) + " screen";
+    auto coordinate = [&](std::string_view what, int size) {
+      float v = number(what);
+      if (v < 0.f || v > float(size)) fail(where, &tokens_[pos_ - 1]);
+      return v;
+    };
+    const float x = coordinate("a horizontal position in pixels", sc.width);
+    return {x, coordinate("a vertical position in pixels", sc.height)};
+  }
+
+  void touch(InputScript& out, bool drag) {
+    if (!out.screen)
+      throw LineError{
+          "expected a screen line (screen <width> <height>) before the first touch, to say what "
+          "window size its positions are in"};
+    ScriptTouch t{.line = line_};
+    t.id = std::uint32_t(whole("a touch id from 0 to " + std::to_string(kMaxScriptTouchId), 0, kMaxScriptTouchId));
+    ScriptInput timing;
+    if (drag) {
+      t.action = TouchAction::Drag;
+      t.from = point(out);
+      t.to = point(out);
+      const Token* f = peek();
+      if (!word(f, "frames")) fail("\"frames <first>-<last>\"", f);
+      frames(timing, true);
+    } else {
+      const Token* sub = next();
+      if (word(sub, "down") || word(sub, "move")) {
+        t.action = sub->text == "down" ? TouchAction::Down : TouchAction::Move;
+        t.from = point(out);
+      } else if (word(sub, "up")) {
+        t.action = TouchAction::Up;
+      } else {
+        fail("down, move or up after the touch id", sub);
+      }
+      frames(timing, false);
+    }
+    t.first = timing.first;
+    t.last = timing.last;
+    out.touches.push_back(t);
   }
 
   Key key() {
@@ -302,8 +403,65 @@ std::uint64_t InputScript::lastFrame() const {
   std::uint64_t last = 0;
   for (const ScriptInput& in : inputs) last = std::max(last, in.last);
   for (const ScriptCall& c : calls) last = std::max(last, c.frame);
+  for (const ScriptTouch& t : touches) last = std::max(last, t.action == TouchAction::Drag ? t.last + 1 : t.first);
   return last;
 }
+
+Vec2 ScriptTouch::positionAt(std::uint64_t frame) const {
+  if (action != TouchAction::Drag || frame <= first) return from;
+  if (frame >= last) return to;
+  const float t = float(double(frame - first) / double(last - first));
+  return from + (to - from) * t;
+}
+
+namespace {
+
+// Each touch goes down, moves and lifts in that order, one line a frame. The
+// message names the first line (in the file) of a touch that breaks this.
+std::string touchOrderError(std::vector<ScriptTouch> touches, std::string_view fileName) {
+  std::stable_sort(touches.begin(), touches.end(), [](const ScriptTouch& a, const ScriptTouch& b) {
+    return a.id != b.id ? a.id < b.id : a.first < b.first;
+  });
+  int errorLine = 0;
+  std::string error;
+  std::size_t i = 0;
+  while (i < touches.size()) {
+    const std::uint32_t id = touches[i].id;
+    const std::string name = "touch " + std::to_string(id);
+    const ScriptTouch* prev = nullptr;
+    int downLine = 0;  // the line that put the touch down; 0 while it is up
+    std::string problem;
+    for (; i < touches.size() && touches[i].id == id; ++i) {
+      const ScriptTouch& t = touches[i];
+      if (!problem.empty()) continue;
+      const std::string on = " on frame " + std::to_string(t.first);
+      const std::uint64_t busyUntil = !prev ? 0 : prev->action == TouchAction::Drag ? prev->last + 1 : prev->first;
+      const bool goesDown = t.action == TouchAction::Down || t.action == TouchAction::Drag;
+      if (prev && t.first <= busyUntil)
+        problem = "expected one line a frame for " + name + ", got a second" + on + " (line " +
+                  std::to_string(prev->line) + " has it then)";
+      else if (goesDown && downLine)
+        problem = "expected " + name + " to be up before it goes down" + on + ", got it down since line " +
+                  std::to_string(downLine) + " (lift it with \"" + name + " up at <frame>\")";
+      else if (!goesDown && !downLine)
+        problem = "expected " + name + " to be down" + on + " (put it down with \"" + name +
+                  " down <x> <y> at <frame>\" first), got " + (t.action == TouchAction::Move ? "a move" : "an up");
+      if (!problem.empty()) {
+        if (!errorLine || t.line < errorLine) {
+          errorLine = t.line;
+          error = std::string(fileName) + ":" + std::to_string(t.line) + ": " + problem;
+        }
+        continue;
+      }
+      if (t.action == TouchAction::Down) downLine = t.line;
+      if (t.action == TouchAction::Up || t.action == TouchAction::Drag) downLine = 0;
+      prev = &t;
+    }
+  }
+  return error;
+}
+
+}  // namespace
 
 InputScriptParse parseInputScript(std::string_view text, std::string_view fileName) {
   InputScript script{.fileName = std::string(fileName)};
@@ -330,6 +488,9 @@ InputScriptParse parseInputScript(std::string_view text, std::string_view fileNa
   }
   std::stable_sort(script.calls.begin(), script.calls.end(),
                    [](const ScriptCall& a, const ScriptCall& b) { return a.frame < b.frame; });
+  if (std::string error = touchOrderError(script.touches, fileName); !error.empty()) return {std::nullopt, error};
+  std::stable_sort(script.touches.begin(), script.touches.end(),
+                   [](const ScriptTouch& a, const ScriptTouch& b) { return a.first < b.first; });
   return {std::move(script), {}};
 }
 

@@ -28,6 +28,9 @@ InputScriptPlayer::InputScriptPlayer(InputScript script, Input& input) : script_
       case ScriptAction::PressButton: slot = slotOf(buttons_, n); break;
       case ScriptAction::HoldKey:
       case ScriptAction::PressKey: slot = slotOf(keys_, in.key); break;
+      case ScriptAction::HoldPad:
+      case ScriptAction::PressPad: slot = slotOf(padButtons_, in.padButton); break;
+      case ScriptAction::PadStick: slot = slotOf(sticks_, in.stick); break;
       default: break;
     }
     names_.push_back(n);
@@ -36,6 +39,8 @@ InputScriptPlayer::InputScriptPlayer(InputScript script, Input& input) : script_
   wantedKeys_.resize(keys_.size());
   wantedAxes_.resize(axes_.size());
   wantedButtons_.resize(buttons_.size());
+  wantedPadButtons_.resize(padButtons_.size());
+  wantedSticks_.resize(sticks_.size());
 }
 
 std::span<const ScriptCall> InputScriptPlayer::apply(std::uint64_t frame) {
@@ -44,6 +49,8 @@ std::span<const ScriptCall> InputScriptPlayer::apply(std::uint64_t frame) {
   std::fill(wantedKeys_.begin(), wantedKeys_.end(), Wanted{});
   std::fill(wantedAxes_.begin(), wantedAxes_.end(), Wanted{});
   std::fill(wantedButtons_.begin(), wantedButtons_.end(), Wanted{});
+  std::fill(wantedPadButtons_.begin(), wantedPadButtons_.end(), Wanted{});
+  std::fill(wantedSticks_.begin(), wantedSticks_.end(), std::nullopt);
   joystick_.reset();
   look_.reset();
 
@@ -57,6 +64,9 @@ std::span<const ScriptCall> InputScriptPlayer::apply(std::uint64_t frame) {
       case ScriptAction::PressButton: wantedButtons_[slots_[i]].pressed = true; break;
       case ScriptAction::HoldKey: wantedKeys_[slots_[i]].held = true; break;
       case ScriptAction::PressKey: wantedKeys_[slots_[i]].pressed = true; break;
+      case ScriptAction::HoldPad: wantedPadButtons_[slots_[i]].held = true; break;
+      case ScriptAction::PressPad: wantedPadButtons_[slots_[i]].pressed = true; break;
+      case ScriptAction::PadStick: wantedSticks_[slots_[i]] = in.value; break;
       // The joystick, the pad and on-screen reports stand for touches.
       case ScriptAction::Joystick:
         joystick_ = in.value;
@@ -94,6 +104,43 @@ std::span<const ScriptCall> InputScriptPlayer::apply(std::uint64_t frame) {
     const Wanted& w = wantedKeys_[i];
     if (w.pressed) input_.setKey(keys_[i], false);
     input_.setKey(keys_[i], w.held || w.pressed);
+  }
+  for (std::size_t i = 0; i < padButtons_.size(); ++i) {
+    const Wanted& w = wantedPadButtons_[i];
+    if (w.pressed) input_.setGamepadButton(padButtons_[i], false);
+    input_.setGamepadButton(padButtons_[i], w.held || w.pressed);
+  }
+  // A stick's vertical axis comes right after its horizontal one.
+  for (std::size_t i = 0; i < sticks_.size(); ++i) {
+    const Vec2 v = wantedSticks_[i].value_or(Vec2(0.f));
+    input_.setGamepadAxis(sticks_[i], v.x);
+    input_.setGamepadAxis(PadAxis(std::size_t(sticks_[i]) + 1), v.y);
+  }
+
+  // Touches in the order of their frames, lines of one frame in their order.
+  for (const ScriptTouch& t : script_.touches) {
+    if (t.first > frame) break;
+    const PointerId id = t.id;
+    Vec2& at = touchAt_[t.id];
+    switch (t.action) {
+      case TouchAction::Down:
+        if (t.first == frame) input_.pointerDown(id, at = t.from);
+        break;
+      case TouchAction::Move:
+        if (t.first == frame) input_.pointerMove(id, at = t.from);
+        break;
+      case TouchAction::Up:
+        if (t.first == frame) input_.pointerUp(id, at);
+        break;
+      case TouchAction::Drag:
+        if (frame == t.first)
+          input_.pointerDown(id, at = t.from);
+        else if (frame <= t.last)
+          input_.pointerMove(id, at = t.positionAt(frame));
+        else if (frame == t.last + 1)
+          input_.pointerUp(id, at = t.to);
+        break;
+    }
   }
 
   const auto& calls = script_.calls;

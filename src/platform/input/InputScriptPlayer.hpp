@@ -2,6 +2,7 @@
 // Plays an input script into the input layer, one frame at a time, and hands
 // the runner the component calls due on each frame.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -13,10 +14,12 @@ namespace vl {
 
 /// Applies a parsed script to an input layer frame by frame.
 ///
-/// The script owns every key, platform axis and platform button it names: on
-/// each frame those are set as the script says and let go where it says
-/// nothing. On-screen reports go through the report channel; joystick and
-/// look-pad values are read back with joystick() and look().
+/// The script owns every key, platform axis, platform button, gamepad button
+/// and gamepad stick it names: on each frame those are set as the script
+/// says and let go (or centred) where it says nothing. Gamepad lines go in
+/// as the window's gamepad events do, touches as its touch events. On-screen
+/// reports go through the report channel; joystick and look-pad values are
+/// read back with joystick() and look().
 class InputScriptPlayer {
  public:
   /// Resolves the script's names in input, which must outlive the player.
@@ -43,13 +46,18 @@ class InputScriptPlayer {
   std::vector<Key> keys_;
   std::vector<InputName> axes_;
   std::vector<InputName> buttons_;
+  std::vector<PadButton> padButtons_;
+  std::vector<PadAxis> sticks_;
   // State wanted on the frame being applied, one per owned key, axis, button.
   struct Wanted {
     bool held = false;
     bool pressed = false;
     std::optional<float> axis;
   };
-  std::vector<Wanted> wantedKeys_, wantedAxes_, wantedButtons_;
+  std::vector<Wanted> wantedKeys_, wantedAxes_, wantedButtons_, wantedPadButtons_;
+  std::vector<std::optional<Vec2>> wantedSticks_;
+  /// Where each touch id was last put, for its lift.
+  std::array<Vec2, kMaxScriptTouchId + 1> touchAt_{};
   std::optional<Vec2> joystick_;
   std::optional<Vec2> look_;
 };

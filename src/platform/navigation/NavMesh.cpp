@@ -299,22 +299,30 @@ bool NavMesh::build(Log* log) {
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize))
     return fail(log, "could not pack the navigation data (too many vertices for one tile? raise cellSize)");
-  std::unique_ptr<dtNavMesh, Impl::NavDeleter> mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return fail(log, "could not load the navigation data");
-  }
-  std::unique_ptr<dtNavMeshQuery, Impl::QueryDeleter> query(dtAllocNavMeshQuery());
-  if (!query || dtStatusFailed(query->init(mesh.get(), d.maxSearchNodes)))
-    return fail(log, "could not set up the path finder");
-
-  m.mesh = std::move(mesh);
-  m.query = std::move(query);
-  m.polygons = poly->npolys;
-  // The geometry is not needed again.
-  std::vector<float>().swap(m.vertices);
-  std::vector<int>().swap(m.triangles);
+  const std::uint64_t key = bakeKey();
+  if (!m.install(data, dataSize)) return fail(log, "could not load the navigation data");
+  m.builtKey = key;
+  m.dropGeometry();
   return true;
+}
+
+bool NavMesh::Impl::install(unsigned char* data, int size) {
+  std::unique_ptr<dtNavMesh, NavDeleter> made(dtAllocNavMesh());
+  if (!made || dtStatusFailed(made->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return false;
+  }
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> finder(dtAllocNavMeshQuery());
+  if (!finder || dtStatusFailed(finder->init(made.get(), def.maxSearchNodes))) return false;
+  polygons = static_cast<const dtNavMesh&>(*made).getTile(0)->header->polyCount;
+  mesh = std::move(made);
+  query = std::move(finder);
+  return true;
+}
+
+void NavMesh::Impl::dropGeometry() {
+  std::vector<float>().swap(vertices);
+  std::vector<int>().swap(triangles);
 }
 
 bool NavMesh::isBuilt() const { return impl_->query != nullptr; }

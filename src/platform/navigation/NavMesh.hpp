@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.hpp"
@@ -15,6 +17,19 @@ namespace vl {
 
 class Log;
 class NavAgent;
+
+/// How a baked mesh file fared against the geometry it was offered for.
+struct NavBakeRead {
+  enum class Result {
+    Loaded,   ///< the mesh is built from the file
+    Stale,    ///< a sound file, baked from other geometry or build settings
+    Damaged,  ///< not a baked mesh, or one that was cut or changed
+  };
+  Result result = Result::Damaged;
+  /// Why it was not loaded ("the checksum does not match"); empty when loaded.
+  std::string why;
+  explicit operator bool() const { return result == Result::Loaded; }
+};
 
 /// How the mesh is built, and for what size of agent. Lengths in metres.
 struct NavMeshBuildDef {
@@ -48,6 +63,10 @@ struct NavMeshBuildDef {
   int maxSearchNodes = 4096;
 };
 
+/// A baked mesh file around Detour tile data, with its key and checksum
+/// (NavMesh::bakedFile; the fuzz target seals what it makes up with it).
+std::string sealBakedNavMesh(std::uint64_t key, std::string_view tileData);
+
 /// A navigation mesh over walkable triangles. Add geometry, build once, then
 /// query. Not thread-safe; the mesh must outlive the agents that use it.
 class NavMesh {
@@ -70,8 +89,19 @@ class NavMesh {
   /// line in log (when given) that says what went wrong and how to fix it, if
   /// nothing walkable came out. Called once.
   bool build(Log* log = nullptr);
-  /// True after a successful build().
+  /// True after a successful build() or loadBaked().
   bool isBuilt() const;
+
+  /// The key of the geometry added so far and the build settings (after a
+  /// build, of those it was built from): equal keys build equal meshes.
+  std::uint64_t bakeKey() const;
+  /// After a successful build(): the mesh as a baked file, to be given to
+  /// loadBaked() of a mesh with the same key instead of building it again.
+  std::string bakedFile() const;
+  /// Instead of build(): takes the mesh from a file made by bakedFile(), once
+  /// its header, size, checksum, key and every index in it are checked.
+  /// When it is refused nothing changes and build() may still be called.
+  NavBakeRead loadBaked(std::string_view file);
   /// Number of polygons of the built mesh (0 before build()).
   int polygonCount() const;
 

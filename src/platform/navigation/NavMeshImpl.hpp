@@ -50,6 +50,14 @@ struct NavMesh::Impl {
   dtQueryFilter filter;
   int polygons = 0;
   bool buildTried = false;
+  /// bakeKey() of the geometry the mesh was made from, kept once it is freed.
+  std::uint64_t builtKey = 0;
+
+  /// Puts a Detour tile (allocated with dtAlloc; taken over even on failure)
+  /// in as the mesh, with a path finder on it.
+  bool install(unsigned char* data, int size);
+  /// Frees the geometry, which is not needed once the mesh is made.
+  void dropGeometry();
 
   /// The polygon nearest to p within the search extents (0 if none) and the
   /// nearest point on it.

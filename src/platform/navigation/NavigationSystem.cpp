@@ -1,5 +1,7 @@
 #include "platform/navigation/NavigationSystem.hpp"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/core/Object.hpp"
@@ -20,6 +22,13 @@ void NavigationSystem::setBuildSettings(const NavMeshBuildDef& def) {
   def_ = def;
 }
 
+std::string NavigationSystem::bakedPath(const std::string& sceneName) { return "navmesh/" + sceneName + ".navmesh"; }
+
+std::string NavigationSystem::bakeCommand(const std::string& sceneName) {
+  const bool plain = sceneName.find_first_of(" ()'\"\\$") == std::string::npos;
+  return "vaultline --bake-nav " + (plain ? sceneName : "'" + sceneName + "'");
+}
+
 const NavMesh* NavigationSystem::mesh() {
   if (tried_) return mesh_ && mesh_->isBuilt() ? mesh_.get() : nullptr;
   tried_ = true;
@@ -34,10 +43,48 @@ const NavMesh* NavigationSystem::mesh() {
       }
     }
   }
+  if (useBaked_ && !scene().source().empty() && loadBaked()) return mesh_.get();
   if (mesh_->build(&scene().log())) return mesh_.get();
   scene().log().error("navigation: scene \"" + scene().name() + "\" has no navigation mesh (" +
                       std::to_string(sources_) + " geometry sources); its agents stay where they are");
   return nullptr;
+}
+
+bool NavigationSystem::loadBaked() {
+  Assets& assets = scene().assets();
+  std::string error;
+  const auto file = assets.resolve(bakedPath(scene().name()), error);
+  std::string bytes;
+  bool found = false;
+  if (file) {
+    std::ifstream in(*file, std::ios::binary);
+    if (in) {
+      found = true;
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  const std::string name = file ? assets.displayName(*file) : bakedPath(scene().name());
+  NavBakeRead read;
+  if (found) read = mesh_->loadBaked(bytes);
+  if (read) {
+    baked_ = Baked::Used;
+    return true;
+  }
+  if (!found) {
+    baked_ = Baked::Missing;
+    bakedNote_ = name + " is missing";
+  } else {
+    const bool stale = read.result == NavBakeRead::Result::Stale;
+    baked_ = stale ? Baked::Stale : Baked::Damaged;
+    bakedNote_ = name + (stale ? " is out of date (" : " is damaged (") + read.why + ")";
+  }
+  const std::string line = "navigation: scene \"" + scene().name() + "\": its baked mesh " + bakedNote_ +
+                           "; building the mesh instead (bake it with " + bakeCommand(scene().name()) + ")";
+  if (baked_ == Baked::Damaged)
+    scene().log().error(line);
+  else
+    scene().log().info(line);
+  return false;
 }
 
 }  // namespace vl

@@ -446,6 +446,11 @@ const std::string& Window::glRenderer() const { return impl_->renderer; }
 
 void Window::beginUiFrame() {
   ImGui_ImplOpenGL3_NewFrame();
+  // The first frame's call above built the font atlas and uploaded it; the
+  // atlas's pixels (a few MiB) are needed no more. They are made again from
+  // the fonts should the texture ever be rebuilt.
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  if (atlas.TexID && (atlas.TexPixelsAlpha8 || atlas.TexPixelsRGBA32)) atlas.ClearTexData();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
 }

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,23 +59,13 @@ class ScriptProbe : public Component {
   }
 };
 
-class FrameLoopRun : public ::testing::Test {
+class FrameLoopRun : public test::WindowTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string reason;
-    {
-      auto probe = Window::create({.width = 64, .height = 64, .vsync = false, .hidden = true}, &reason);
-      if (!probe) GTEST_SKIP() << "no GL context to draw with: " << reason;
-    }
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
     static const bool registered = (TypeRegistry::instance().add<ScriptProbe>("ScriptProbe"), true);
     (void)registered;
-    dir = fs::temp_directory_path() / ("vl_frameloop_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   Options options(const std::string& script, std::uint64_t frames) const {
@@ -92,8 +81,6 @@ class FrameLoopRun : public ::testing::Test {
     o.height = 64;
     return o;
   }
-
-  fs::path dir;
 };
 
 TEST_F(FrameLoopRun, AScriptsPressesCallsAndJoystickLandOnTheSameFramesInTheWindowAsHeadless) {

@@ -4,7 +4,6 @@
 // screen. Without any GL context these tests skip.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 
 #include "GameWorld.hpp"
 #include "Options.hpp"
+#include "RenderTestSupport.hpp"
 #include "SeasonLevels.hpp"
 #include "WindowRunner.hpp"
 #include "platform/engine/Engine.hpp"
@@ -34,25 +34,7 @@ constexpr int kHeight = 180;
 constexpr std::uint64_t kFrames = 180;
 constexpr double kDt = 0.05;
 
-class LevelPicture : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string reason;
-    {
-      auto probe = Window::create({.width = 64, .height = 64, .vsync = false, .hidden = true}, &reason);
-      if (!probe) GTEST_SKIP() << "no GL context to draw with: " << reason;
-    }
-    dir = fs::temp_directory_path() / ("vl_level_picture_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::create_directories("screenshots");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
-};
+class LevelPicture : public test::WindowTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(LevelPicture, ShowsTheLevelNeitherBlankNorOneColour) {
   const std::string level = GetParam();

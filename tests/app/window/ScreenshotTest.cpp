@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,25 +52,9 @@ double difference(const Image& a, const Image& b) {
   return sum / double(a.rgba.size() / 4 * 3);
 }
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public test::WindowTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string reason;
-    {
-      auto probe = Window::create({.width = 64, .height = 64, .vsync = false, .hidden = true}, &reason);
-      if (!probe) GTEST_SKIP() << "no GL context to draw with: " << reason;
-    }
-    dir = fs::temp_directory_path() / ("vl_screenshot_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    // Kept under the build folder for a person to look at.
-    fs::create_directories("screenshots");
-  }
-  void TearDown() override {
-    RenderSettings::shadowQuality = ShadowQuality::Hard;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void TearDown() override { RenderSettings::shadowQuality = ShadowQuality::Hard; }
 
   Options options(const fs::path& png) const {
     Options o;
@@ -109,8 +92,6 @@ class Screenshot : public ::testing::Test {
     for (const LogLine& line : engine.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     return read(png);
   }
-
-  fs::path dir;
 };
 
 TEST_F(Screenshot, TheRenderTestSceneShowsSkyAboveAndGroundBelow) {
@@ -296,30 +277,40 @@ TEST_F(WindowEvents, EscapeAndTheGamepadsStartPressThePauseAndClosingQuits) {
   EXPECT_EQ(engine.time().frameCount(), 4u) << "closing the window ends the run before its next frame";
 }
 
-TEST(WindowRun, WithNoDisplayAndNoDriverAskedForItDoesNotRunUnseen) {
-  // SDL would take its offscreen driver by itself: the game says so instead.
-  struct Saved {
-    std::string name;
-    std::optional<std::string> value;
-  };
-  std::vector<Saved> saved;
-  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+// A window run of one frame with these variables of the environment set (a
+// null value: unset) for it alone; what it wrote on stderr.
+std::string windowRunWith(const std::vector<std::pair<const char*, const char*>>& environment, int& code) {
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  for (const auto& [name, value] : environment) {
     const char* v = std::getenv(name);
-    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
-    unsetenv(name);
+    saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
+  const test::TempFolder data("vl-nodisplay");
   Options o;
   o.scene = "RenderTest";
   o.frames = 1;
   o.assets = VL_TEST_ASSETS;
-  o.dataDir = fs::temp_directory_path() / ("vl_nodriver_" + std::to_string(::getpid()));
+  o.dataDir = data.path();
   ::testing::internal::CaptureStderr();
-  const int code = run(o, "vaultline");
+  code = run(o, "vaultline");
   const std::string err = ::testing::internal::GetCapturedStderr();
-  for (const Saved& s : saved)
-    if (s.value) setenv(s.name.c_str(), s.value->c_str(), 1);
-  std::error_code ec;
-  fs::remove_all(o.dataDir, ec);
+  for (const auto& [name, value] : saved)
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  return err;
+}
+
+TEST(WindowRun, WithNoDisplayAndNoDriverAskedForItDoesNotRunUnseen) {
+  // SDL would take its offscreen driver by itself: the game says so instead.
+  int code = 0;
+  const std::string err =
+      windowRunWith({{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}, code);
 
   EXPECT_EQ(code, 1);
   EXPECT_NE(err.find("vaultline: cannot open the game window: cannot open a display"), std::string::npos) << err;
@@ -327,23 +318,8 @@ TEST(WindowRun, WithNoDisplayAndNoDriverAskedForItDoesNotRunUnseen) {
 }
 
 TEST(WindowRun, WithoutADisplayItSaysHowToRunAnyway) {
-  const char* old = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = old ? old : "";
-  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-  Options o;
-  o.scene = "RenderTest";
-  o.frames = 1;
-  o.assets = VL_TEST_ASSETS;
-  o.dataDir = fs::temp_directory_path() / ("vl_nodisplay_" + std::to_string(::getpid()));
-  ::testing::internal::CaptureStderr();
-  const int code = run(o, "vaultline");
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  if (old)
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  else
-    unsetenv("SDL_VIDEODRIVER");
-  std::error_code ec;
-  fs::remove_all(o.dataDir, ec);
+  int code = 0;
+  const std::string err = windowRunWith({{"SDL_VIDEODRIVER", "no-such-driver"}}, code);
 
   EXPECT_EQ(code, 1);
   EXPECT_NE(err.find("vaultline: cannot open the game window: cannot open a display"), std::string::npos) << err;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.hpp"
 #include "platform/app_services/AppServices.hpp"
 
 namespace vl {
@@ -22,9 +23,6 @@ namespace fs = std::filesystem;
 class OpenUrlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vl-open-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     args = dir / "args";
     fs::path opener = dir / "xdg-open";
     std::ofstream(opener) << "#!/bin/sh\n"
@@ -38,10 +36,7 @@ class OpenUrlTest : public ::testing::Test {
     log.setEcho(false);
   }
 
-  void TearDown() override {
-    setenv("PATH", oldPath.c_str(), 1);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
 
   std::vector<std::string> recordedArgs() const {
     std::vector<std::string> lines;
@@ -50,7 +45,9 @@ class OpenUrlTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir, args;
+  const test::TempFolder folder{"vl-open"};
+  const fs::path dir = folder.path();
+  fs::path args;
   std::string oldPath;
   Log log;
   AppServices app;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "platform/input/InputScript.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
@@ -64,11 +65,13 @@ TEST(InputScriptParse, EachBadLineGetsItsMessage) {
   };
   const std::string longName(100, 'x');
   const Case cases[] = {
-      {"jmp at 3", R"(expected a command (hold, press, key, joystick, look, report or call), got "jmp")"},
-      {longName + " at 3", "expected a command (hold, press, key, joystick, look, report or call), got \"" +
-                               std::string(40, 'x') + "...\""},
+      {"jmp at 3",
+       R"(expected a command (hold, press, key, pad, touch, drag, screen, joystick, look, report or call), got "jmp")"},
+      {longName + " at 3",
+       "expected a command (hold, press, key, pad, touch, drag, screen, joystick, look, report or call), got \"" +
+           std::string(40, 'x') + "...\""},
       {"\"hold\" Vertical 1 at 3",
-       R"(expected a command (hold, press, key, joystick, look, report or call), got "hold")"},
+       R"(expected a command (hold, press, key, pad, touch, drag, screen, joystick, look, report or call), got "hold")"},
       {"hold Vertical 1 frames ten", R"(expected a frame range like 10-20, got "ten")"},
       {"hold Vertical 1 frames 10 - 20", R"(expected a frame range like 10-20, got "10")"},
       {"hold Vertical 1 frames 20-10",
@@ -106,12 +109,117 @@ TEST(InputScriptParse, EachBadLineGetsItsMessage) {
       {"press \"Jump\"at 3", R"(expected a space after the closing " of a string)"},
       {"press Jump at 1\x01", "expected printable text, got the control character 0x01"},
       {"# " + std::string(5000, 'x'), "expected a line of at most 4096 bytes, got 5002 bytes"},
+      {"pad buton South at 3", R"(expected button or stick after pad, got "buton")"},
+      {"pad button Souht at 3", R"(expected a gamepad button like South, East, Start, Back or DpadUp, got "Souht")"},
+      {"pad stick middle 0 1 at 3", R"(expected left or right after pad stick, got "middle")"},
+      {"pad stick left 0 1.5 frames 1-2", R"(expected a stick value from -1 to 1, got "1.5")"},
+      {"touch 1 down 10 10 at 3",
+       "expected a screen line (screen <width> <height>) before the first touch, to say what window size its "
+       "positions are in"},
+      {"screen 2400", R"(expected a screen side from 64 to 16384 pixels, got the end of the line)"},
+      {"screen 20000 1080", R"(expected a screen side from 64 to 16384 pixels, got "20000")"},
   };
   for (const Case& c : cases) {
     InputScriptParse r =
         parseInputScript("# a demo\npress Jump at 1\n" + c.line + "\npress Jump at 9\n", "tests/demo.input");
     EXPECT_FALSE(r.script) << c.line;
     EXPECT_EQ(r.error, "tests/demo.input:3: " + c.message) << c.line;
+  }
+}
+
+// Touch lines come after the script's screen; these are on the 2400x1080 one.
+TEST(InputScriptParse, EachBadTouchGetsItsMessage) {
+  struct Case {
+    std::string lines;
+    int line;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"touch 100 down 1 1 at 3", 2, R"(expected a touch id from 0 to 99, got "100")"},
+      {"touch 1 press 1 1 at 3", 2, R"(expected down, move or up after the touch id, got "press")"},
+      {"touch 1 down 2500 10 at 3", 2, R"(expected a position on the 2400x1080 screen, got "2500")"},
+      {"touch 1 down 10 -1 at 3", 2, R"(expected a position on the 2400x1080 screen, got "-1")"},
+      {"touch 1 down 10 10 frames 3-4", 2, R"(expected "at <frame>", got "frames")"},
+      {"drag 1 0 0 10 10 at 3", 2, R"(expected "frames <first>-<last>", got "at")"},
+      {"screen 800 600", 2, R"(expected one screen line, got a second (the first is line 1))"},
+      {"touch 1 move 5 5 at 3", 2,
+       R"(expected touch 1 to be down on frame 3 (put it down with "touch 1 down <x> <y> at <frame>" first), got a move)"},
+      {"touch 1 down 5 5 at 3\ntouch 1 up at 4\ntouch 1 up at 6", 4,
+       R"(expected touch 1 to be down on frame 6 (put it down with "touch 1 down <x> <y> at <frame>" first), got an up)"},
+      {"touch 2 down 5 5 at 3\ntouch 2 down 6 6 at 8", 3,
+       R"(expected touch 2 to be up before it goes down on frame 8, got it down since line 2 (lift it with "touch 2 up at <frame>"))"},
+      {"drag 3 0 0 9 9 frames 2-6\ntouch 3 down 1 1 at 7", 3,
+       R"(expected one line a frame for touch 3, got a second on frame 7 (line 2 has it then))"},
+      // Lines out of frame order are put in order first; the wrong one is still named.
+      {"touch 4 up at 9\ntouch 4 down 1 1 at 2\ntouch 4 move 1 1 at 2", 4,
+       R"(expected one line a frame for touch 4, got a second on frame 2 (line 3 has it then))"},
+  };
+  for (const Case& c : cases) {
+    InputScriptParse r = parseInputScript("screen 2400 1080\n" + c.lines + "\n", "t.input");
+    EXPECT_FALSE(r.script) << c.lines;
+    EXPECT_EQ(r.error, "t.input:" + std::to_string(c.line) + ": " + c.message) << c.lines;
+  }
+}
+
+TEST(InputScriptPlayer, PlaysTheGamepadAndTouchesAsTheirDevicesDo) {
+  InputScriptParse r = parseInputScript(R"(
+pad stick left 0 1 frames 1-3
+pad stick left 0.1 0 at 3      # inside the dead zone; the later line wins
+pad button South at 2
+pad button East frames 2-3
+screen 800 600
+touch 1 down 100 500 at 1
+touch 1 move 120 480 at 2
+touch 1 up at 4
+drag 7 600 300 640 300 frames 2-4
+)",
+                                        "devices.input");
+  ASSERT_TRUE(r.script) << r.error;
+  ASSERT_TRUE(r.script->screen);
+  EXPECT_EQ(r.script->screen->width, 800);
+  EXPECT_EQ(r.script->lastFrame(), 5u);  // the drag lifts after its last frame
+  Input in;
+  InputScriptPlayer player(std::move(*r.script), in);
+  InputName vertical = in.name("Vertical"), jump = in.name("Jump"), crouch = in.name("Crouch");
+
+  struct Expect {
+    float vertical;
+    bool jumpDown, crouchHeld;
+    InputDevice device;
+    // Touches 1 and 7: -1 when not in the list, else the phase, with x.
+    int phase1;
+    float x1;
+    int phase7;
+    float x7;
+  };
+  constexpr int kNone = -1, kDown = int(PointerPhase::Down), kHeld = int(PointerPhase::Held),
+                kUp = int(PointerPhase::Up);
+  const Expect frames[] = {
+      /* 0 */ {0, false, false, InputDevice::KeyboardMouse, kNone, 0, kNone, 0},
+      /* 1 */ {1, false, false, InputDevice::Touch, kDown, 100, kNone, 0},
+      /* 2 */ {1, true, true, InputDevice::Touch, kHeld, 120, kDown, 600},
+      /* 3 */ {0, false, true, InputDevice::Gamepad, kHeld, 120, kHeld, 620},
+      /* 4 */ {0, false, false, InputDevice::Gamepad, kUp, 120, kHeld, 640},
+      /* 5 */ {0, false, false, InputDevice::Gamepad, kNone, 0, kUp, 640},
+  };
+  for (std::uint64_t f = 0; f < std::size(frames); ++f) {
+    const Expect& e = frames[f];
+    in.beginFrame(f);
+    player.apply(f);
+    SCOPED_TRACE("frame " + std::to_string(f));
+    // The stick goes through its dead zone as a real one does.
+    EXPECT_FLOAT_EQ(in.axis(vertical), e.vertical);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.f);
+    EXPECT_EQ(in.buttonDown(jump), e.jumpDown);
+    EXPECT_EQ(in.buttonHeld(crouch), e.crouchHeld);
+    EXPECT_EQ(in.device(), e.device);
+    for (auto [id, phase, x] : {std::tuple{1, e.phase1, e.x1}, std::tuple{7, e.phase7, e.x7}}) {
+      const int i = in.pointerIndex(id);
+      ASSERT_EQ(i < 0 ? kNone : int(in.pointers()[std::size_t(i)].phase), phase) << "touch " << id;
+      if (i >= 0) {
+        EXPECT_FLOAT_EQ(in.pointers()[std::size_t(i)].position.x, x) << "touch " << id;
+      }
+    }
   }
 }
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "TempAssets.hpp"
 #include "UiTestSupport.hpp"
 #include "platform/scenes/SceneFile.hpp"
 #include "platform/ui/UiText.hpp"
@@ -32,25 +31,11 @@ const char* kScene = R"({"objects": [
       "components": {"UiRect": {"sizeDelta": [400, 200]}, "Image": {"color": [0, 0, 0, 0.6]}}}]}
 ]})";
 
-struct TempFolder {
-  std::filesystem::path base, root;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vl-ui-XXXXXX").string();
-    base = mkdtemp(pattern.data());
-    root = base / "assets";
-    std::filesystem::create_directories(root / "scenes");
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(base, ec);
-  }
-};
-
 TEST(UiSceneFile, ALevelWindowFromASceneFile) {
-  TempFolder dir;
-  std::ofstream(dir.root / "scenes/levels.json") << kScene;
+  const TempAssets dir;
+  dir.write("scenes/levels.json", kScene);
   UiWorld w;
-  w.assets.setRoot(dir.root);
+  w.assets.setRoot(dir.root());
   SceneLoad load = loadSceneInto(w.scene, "scenes/levels.json");
   ASSERT_TRUE(load) << load.errors.front();
 

@@ -1,4 +1,5 @@
-"""The replay plans of TrainingBegin: TrainingBegin-finish.input, TrainingBegin-die.input."""
+"""The replay plans of TrainingBegin: TrainingBegin-finish.input, TrainingBegin-die.input, and the
+finish planned on a gamepad whose stick moves in a round gate, TrainingBegin-roundpad.input."""
 import os
 import sys
 
@@ -16,11 +17,17 @@ back at the checkpoint 1.4 s later and then goes round it. Run with --dt
 0.02; 1 death, all ten pickups, the finish at frame {frame} (about {seconds} s).
 Written by tools/levels/replays/TrainingBegin.py."""),
 }
+ROUND_PAD = ('TrainingBegin-roundpad.input', """TrainingBegin from start to finish on a gamepad whose stick moves in a round
+gate: the steps aside are the stick pushed to the rim at 45 degrees, which
+walks slower than keys or the stick's corners, so the plan places every move
+and jump on this stick's own run. Run with --dt 0.02; all ten pickups, the
+finish at frame {frame}, about {seconds} s on the stopwatch.
+Written by tools/levels/replays/TrainingBegin.py.""")
 
 
-def plan(mode):
+def plan(mode, **device):
     die = mode == "die"
-    P = Plan('TrainingBegin', mode=mode)
+    P = Plan('TrainingBegin', mode=mode, **device)
     P.hold('Horizontal', 1, Z(16.5), X(2.5), 'step right for the second pickup')
     P.hold('Horizontal', -1, Z(22.8), XL(-2.5), 'across for the third')
     P.hold('Horizontal', 1, Z(32.8), X(0), 'back to the middle')
@@ -55,3 +62,4 @@ def plan(mode):
 if __name__ == "__main__":
     for mode, (name, header) in HEADERS.items():
         plan(mode).write(name, header)
+    plan('time', device='pad', round_stick=True).write(*ROUND_PAD)
