@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -77,6 +78,9 @@ class InputBridge : public EventSink {
   }
 
   bool quit = false;
+  /// What F11 does in a run the player plays (the display choice); without
+  /// it, F11 switches the window alone.
+  std::function<void()> fullscreenKey;
 
   void setLive(bool on) {
     if (gate_) gate_->setOpen(on);
@@ -87,7 +91,12 @@ class InputBridge : public EventSink {
       if (std::optional<Key> key = keyFor(code); key && gate_->passes(*key)) input_->setKey(*key, down);
     if (!down) return;
     if (code == KeyCode::F3) renderer_.toggleStatsOverlay();
-    if (code == KeyCode::F11) window_.setFullscreen(!window_.fullscreen());
+    if (code == KeyCode::F11) {
+      if (fullscreenKey)
+        fullscreenKey();
+      else
+        window_.setFullscreen(!window_.fullscreen());
+    }
   }
   void onMouseMotion(float dx, float dy, float x, float y) override {
     if (!input_ || !gate_->passesPointer()) return;
@@ -147,6 +156,13 @@ class WindowFront : public FrontEnd {
         scripted_(scripted),
         screenshot_(!options.screenshot.empty()),
         playersDisplay_(!screenshot_ && !scripted && !options.timings && !options.headless) {
+    // F11 makes a display choice like the settings' page: from the one in
+    // force, stored, shown on the page, taken up at the next frame.
+    if (playersDisplay_)
+      bridge_.fullscreenKey = [this] {
+        RenderSettings::display = fullscreenToggled(RenderSettings::display);
+        storeDisplayChoice(engine_.prefs(), RenderSettings::display);
+      };
     takeUpDisplay();
   }
 
