@@ -11,6 +11,7 @@
 
 #include "FrameLoop.hpp"
 #include "LiveInputGate.hpp"
+#include "Runner.hpp"
 #include "StartClock.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Scene.hpp"
@@ -20,8 +21,12 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiFonts.hpp"
+#include "platform/ui/UiImage.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "platform/ui/UiText.hpp"
 #include "settings/DisplaySettings.hpp"
 
 namespace vl {
@@ -288,9 +293,67 @@ class WindowFront : public FrontEnd {
 
 }  // namespace
 
+namespace {
+
+// The screen of a run that cannot start: a canvas over the whole window with
+// a title, the lines and how to leave.
+void buildStartProblem(Scene& scene, const std::vector<std::string>& lines) {
+  scene.beginBuild();
+  Object* root = scene.createObject("StartProblem");
+  root->addComponent<Canvas>()->setMatchMode(CanvasMatchMode::ShorterSide);
+  auto* full = root->addComponent<UiRect>();
+  full->anchorMin = Vec2(0.f);
+  full->anchorMax = Vec2(1.f);
+  full->sizeDelta = Vec2(0.f);
+  root->addComponent<UiImage>()->color = {0.08f, 0.09f, 0.12f, 1.f};
+  auto text = [&](const char* name, const std::string& words, float size, float y, float height) {
+    Object* o = scene.createObject(name, root);
+    auto* r = o->addComponent<UiRect>();
+    r->anchorMin = r->anchorMax = Vec2(0.5f);
+    r->anchoredPosition = {0.f, y};
+    r->sizeDelta = {1600.f, height};
+    auto* t = o->addComponent<UiText>();
+    t->text = words;
+    t->fontSize = size;
+    t->color = {1.f, 1.f, 1.f, 1.f};
+  };
+  std::string all;
+  for (const std::string& line : lines) all += (all.empty() ? "" : "\n") + line;
+  text("Title", "The game cannot start", 64.f, 300.f, 120.f);
+  text("Problem", all, 36.f, 0.f, 420.f);
+  text("Leave", "Close the window to quit.", 36.f, -300.f, 80.f);
+  scene.endBuild({root});
+}
+
+}  // namespace
+
+void showStartProblem(const Options& options, const std::filesystem::path& assets,
+                      const std::vector<std::string>& lines) {
+  if (options.headless && options.screenshot.empty()) return;
+  EngineDef def;
+  def.assetRoot = assets;
+  def.memoryPrefs = true;  // the player's settings are read, never written
+  def.registerAssets = registerAllAssets;
+  Engine engine(def);
+  buildStartProblem(engine.scenes().replaceWithEmpty("StartProblem"), lines);
+  // The screen alone: no script, replay or dump of the run that did not start.
+  Options shown;
+  shown.headless = options.headless;
+  shown.frames = options.frames;
+  shown.screenshot = options.screenshot;
+  shown.width = options.width;
+  shown.height = options.height;
+  shown.fullscreen = options.fullscreen;
+  shown.touch = options.touch;
+  runWindow(shown, engine);
+}
+
 int runWindow(const Options& options, Engine& engine, RunSession* session) {
   FrameLoop loop(options, engine, session);
-  if (!loop.readScript()) return 2;
+  if (std::string problem; !loop.readScript(&problem)) {
+    showStartProblem(options, engine.assets().root(), {problem});
+    return 2;
+  }
   const bool screenshot = !options.screenshot.empty();
   // A run without a display still draws, offscreen, unless a driver was chosen.
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
