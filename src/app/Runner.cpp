@@ -215,17 +215,20 @@ int run(const Options& options, const char* argv0) {
     }
     sceneName = names.front();
   }
-  const bool loaded = engine.scenes().loadNow(sceneName);
-  startClockMark("scene loaded");
-  if (!loaded) {
-    std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", sceneName.c_str());
-    return 2;
-  }
-
   // The game window, and screenshots, which need GL to draw (WindowRunner.cpp);
-  // both front ends run the same frame loop (FrameLoop.hpp).
+  // both front ends run the same frame loop (FrameLoop.hpp). The window
+  // starts the scene itself, read while it opens.
   const bool window = !options.headless || !options.screenshot.empty();
-  const int exitCode = window ? runWindow(runOptions, engine, &session) : runHeadless(runOptions, engine, &session);
+  if (!window) {
+    const bool loaded = engine.scenes().loadNow(sceneName);
+    startClockMark("scene loaded");
+    if (!loaded) {
+      std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", sceneName.c_str());
+      return 2;
+    }
+  }
+  const int exitCode =
+      window ? runWindow(runOptions, engine, &session, sceneName) : runHeadless(runOptions, engine, &session);
   if (!session.replaying() || exitCode != 0 || window) return exitCode;
   return checkReplay(options, recorded, session);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -272,13 +273,20 @@ class WindowFront : public FrontEnd {
 
 }  // namespace
 
-int runWindow(const Options& options, Engine& engine, RunSession* session) {
+int runWindow(const Options& options, Engine& engine, RunSession* session, const std::string& firstScene) {
   FrameLoop loop(options, engine, session);
   if (!loop.readScript()) return 2;
+  Log& log = engine.log();
+  // Opening the window starts the GL driver, the longest part of the start:
+  // meanwhile the first scene is read on one worker and the sound device
+  // opens on another.
+  if (!firstScene.empty()) engine.scenes().prepareAhead(firstScene);
+  std::unique_ptr<AudioDevice> audio;
+  std::jthread audioOpening(
+      [&] { audio = std::make_unique<AudioDevice>(AudioDeviceDef{.headless = options.headless, .log = &log}); });
   const bool screenshot = !options.screenshot.empty();
   // A run without a display still draws, offscreen, unless a driver was chosen.
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Log& log = engine.log();
   // The display the player chose last time; --fullscreen asks for the
   // borderless screen this once.
   RenderSettings::display = storedDisplayChoice(engine.prefs());
@@ -320,12 +328,20 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
   }
   startClockMark("renderer made");
   if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
+  if (!firstScene.empty()) {
+    const bool loaded = engine.scenes().loadNow(firstScene);
+    startClockMark("scene loaded");
+    if (!loaded) {
+      std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", firstScene.c_str());
+      return 2;
+    }
+  }
   // A touch screen (or --touch) starts the level with the on-screen controls.
   engine.input().setTouchScreen(options.touch || window->hasTouchScreen());
 
-  AudioDevice audio({.headless = options.headless, .log = &log});
+  audioOpening.join();
   RunDevices& devices = engine.devices();
-  devices.setAudio(&audio);
+  devices.setAudio(audio.get());
   devices.setRenderer(renderer.get());
   renderer->setOverlay([&engine] {
     if (Scene* s = engine.scene())

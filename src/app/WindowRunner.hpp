@@ -7,6 +7,8 @@
 // (SDL_VIDEODRIVER=offscreen needs no display). A replay plays its own
 // frame times and input, whatever the display's rate.
 
+#include <string>
+
 #include "Options.hpp"
 
 namespace vl {
@@ -16,8 +18,12 @@ class RunSession;
 
 /// Runs the engine's current scene in a window until the window is closed,
 /// the game asks to quit or --frames have run; returns the exit code (2 for
-/// an unreadable input script; 1 when no window or renderer could be made,
-/// a script call failed, or the screenshot or dump was not written).
-int runWindow(const Options& options, Engine& engine, RunSession* session = nullptr);
+/// an unreadable input script or a first scene that cannot start; 1 when no
+/// window or renderer could be made, a script call failed, or the screenshot
+/// or dump was not written). With firstScene, that scene is read while the
+/// window opens and started before the first frame, in place of the current
+/// one.
+int runWindow(const Options& options, Engine& engine, RunSession* session = nullptr,
+              const std::string& firstScene = {});
 
 }  // namespace vl
