@@ -7,7 +7,9 @@
 // (SDL_VIDEODRIVER=offscreen needs no display). A replay plays its own
 // frame times and input, whatever the display's rate.
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Options.hpp"
 
@@ -25,5 +27,17 @@ class RunSession;
 /// one.
 int runWindow(const Options& options, Engine& engine, RunSession* session = nullptr,
               const std::string& firstScene = {});
+
+/// A run that cannot start (a bad --replay or --input, a scene that does not
+/// load) shows why in the game's window too: the lines on a screen of their
+/// own until the player closes the window (or --frames have run; with
+/// --screenshot, the picture is of that screen). The caller prints the lines
+/// and keeps its exit code; without a window this does nothing more.
+void showStartProblem(const Options& options, const std::filesystem::path& assets,
+                      const std::vector<std::string>& lines);
+
+/// A first scene that cannot start: says so on stderr and, with the log's
+/// errors, in the window (showStartProblem). Returns the exit code, 2.
+int sceneCannotStart(const Options& options, Engine& engine, const std::string& scene);
 
 }  // namespace vl

@@ -83,6 +83,8 @@ const Replay kReplays[] = {
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-pad.input", "time", 0, "HNE", kPad},
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-touch.input", "time", 0, "HNE", kTouch},
     {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-roundpad.input", "time", 0, "HNE", kPad},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-die-pad.input", "die", 1, "-NE", kPad},
+    {"TrainingBegin", "season1_TrainingBegin", "TrainingBegin-die-touch.input", "die", 1, "-NE", kTouch},
     {"LavaTown", "season1_LavaTown", "LavaTown-pad.input", "time", 0, "HNE", kPad},
     {"LavaTown", "season1_LavaTown", "LavaTown-touch.input", "time", 0, "HNE", kTouch},
     {"Ruins", "season1_Ruins", "Ruins-pad.input", "time", 0, "HNE", kPad},

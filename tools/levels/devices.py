@@ -2,7 +2,8 @@
 
     python3 tools/levels/devices.py TrainingBegin          # TrainingBegin-pad.input and -touch.input
     python3 tools/levels/devices.py --all                  # every level that has a finish script
-    python3 tools/levels/devices.py TrainingBegin --screen 720x1280 --script TrainingBegin-die.input
+    python3 tools/levels/devices.py TrainingBegin --screen 720x1280 --out /tmp   # a portrait phone
+    python3 tools/levels/devices.py TrainingBegin --script TrainingBegin-die.input --mode die
 
 The finish scripts (written by the plans in tools/levels/replays/) hold the
 named axes and press the named buttons. Here each of those becomes what a
@@ -191,7 +192,7 @@ def center(rect):
 def header(run, device):
     lines = [l for l in run.header if not l.startswith("Written by")]
     lines += [""] + textwrap.wrap("The same run %s. Converted from %s by tools/levels/devices.py." %
-                                  (device, run.name), 76)
+                                  (device, run.name), 76, break_on_hyphens=False)
     return "".join("# " + l + "\n" if l else "#\n" for l in lines)
 
 
@@ -330,7 +331,7 @@ def same_run(scene, mode, keyboard, converted, touch_screen):
     return None
 
 
-def convert(scene, script, width, height, mode="time", check=True):
+def convert(scene, script, width, height, mode="time", check=True, out=INPUT):
     src = os.path.join(INPUT, script)
     run = KeyboardRun(src)
     rects, joystick, sensitivity = layout(scene, width, height)
@@ -338,7 +339,7 @@ def convert(scene, script, width, height, mode="time", check=True):
     base = base[:-len("-finish")] if base.endswith("-finish") else base
     made = {}
     for device, suffix, touch_screen in (("on a gamepad", "pad", False), ("on a touch screen", "touch", True)):
-        path = os.path.join(INPUT, "%s-%s.input" % (base, suffix))
+        path = os.path.join(out, "%s-%s.input" % (base, suffix))
         if touch_screen:
             what = "%s, %dx%d: the joystick, the look pad and the buttons where they are on that screen" % (
                 device, width, height)
@@ -356,7 +357,7 @@ def convert(scene, script, width, height, mode="time", check=True):
             raise ScriptError("%s: the %s script is not the same run as %s: %s" % (scene, suffix, script, problem))
         os.replace(tmp, path)
         made[suffix] = path
-        print("%s: %s, the same run as %s" % (scene, os.path.relpath(path, ROOT), script))
+        print("%s: %s, the same run as %s" % (scene, path, script))
     return made
 
 
@@ -367,6 +368,7 @@ def main():
     ap.add_argument("--script", help="the script to convert (default <Level>-finish.input)")
     ap.add_argument("--mode", default="time", help="the game mode to check the runs in (default time)")
     ap.add_argument("--screen", default="2400x1080", help="the touch screen's size (default 2400x1080)")
+    ap.add_argument("--out", default=INPUT, help="the folder to write to (default assets/input)")
     args = ap.parse_args()
     width, height = (int(v) for v in args.screen.split("x"))
     levels = args.levels
@@ -377,7 +379,7 @@ def main():
         ap.error("name a level or give --all")
     try:
         for level in levels:
-            convert(level, args.script or level + "-finish.input", width, height, args.mode)
+            convert(level, args.script or level + "-finish.input", width, height, args.mode, out=args.out)
     except (ScriptError, subprocess.CalledProcessError) as e:
         sys.exit("devices.py: %s" % e)
 
