@@ -28,6 +28,8 @@
 #include "platform/input/InputCodes.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/input/InputScriptPlayer.hpp"
+#include "platform/navigation/NavAgent.hpp"
+#include "platform/navigation/NavMesh.hpp"
 #include "platform/prefs/PrefStore.hpp"
 #include "platform/scenes/SceneFile.hpp"
 #include "platform/scenes/Template.hpp"
@@ -384,6 +386,46 @@ bool replayTarget(std::string_view bytes) {
   return true;
 }
 
+// A baked navigation mesh, offered for a ground of the target's own. Bytes
+// that do not start as a baked file are the Detour tile inside one, which the
+// target seals with the ground's key and a right checksum, so that mutations
+// reach the checks of the tile itself and, past them, Detour. A mesh that
+// loads is used: paths and nearest points across a level's length, and an
+// agent's steps.
+const NavMeshBuildDef kFuzzNav{.searchExtents = {30.f, 10.f, 30.f}};
+
+NavMesh fuzzGround() {
+  NavMesh mesh(kFuzzNav);
+  mesh.addBox({0.f, -0.5f, 0.f}, {10.f, 0.5f, 10.f});
+  mesh.addBox({3.f, 1.f, 0.f}, {0.5f, 1.f, 5.f});
+  return mesh;
+}
+
+bool navMeshTarget(std::string_view bytes) {
+  NavMesh mesh = fuzzGround();
+  std::string sealed;
+  if (bytes.substr(0, 8) != "VLNAVMSH") bytes = sealed = sealBakedNavMesh(mesh.bakeKey(), bytes);
+  const NavBakeRead read = mesh.loadBaked(bytes);
+  if (!read) {
+    if (read.why.empty() || mesh.isBuilt()) std::abort();
+    return false;
+  }
+  const Vec3 points[] = {{0.f, 0.f, 0.f},   {8.f, 0.f, 8.f},    {-8.f, 0.f, -8.f}, {0.f, 0.f, 60.f},
+                         {0.f, 0.f, 100.f}, {-11.f, 0.f, 50.f}, {3.f, 0.f, 180.f}, {1e30f, 0.f, -1e30f}};
+  for (Vec3 from : points) {
+    mesh.nearestPoint(from);
+    for (Vec3 to : points) mesh.findPath(from, to);
+  }
+  NavAgent agent(mesh, {});
+  Vec3 position = points[1];
+  Quat rotation = identityQuat();
+  for (int step = 0; step < 30; ++step) {
+    if (step % 10 == 0) agent.setDestination(points[(step / 10 + 2) % std::size(points)]);
+    agent.update(1.f / 60.f, position, rotation);
+  }
+  return true;
+}
+
 bool clipTarget(std::string_view bytes) {
   World& w = World::get();
   const std::string clip = w.fresh("animations/fuzz", ".anim.json");
@@ -481,6 +523,17 @@ std::vector<Seed> replaySeeds() {
       seeds.push_back({seeds[i].name + ".inside", replayInside(*parts)});
   return seeds;
 }
+// The committed baked meshes as insides (their own keys are other grounds'),
+// and the target's own ground baked, whole and as its inside.
+std::vector<Seed> navMeshSeeds() {
+  std::vector<Seed> seeds;
+  for (Seed& seed : assetSeeds("navmesh", ".navmesh")) seeds.push_back({seed.name + ".inside", seed.bytes.substr(28)});
+  NavMesh mesh = fuzzGround();
+  if (!mesh.build()) throw std::runtime_error("the navmesh target's ground does not build");
+  seeds.push_back({"ground.navmesh", mesh.bakedFile()});
+  seeds.push_back({"ground.navmesh.inside", seeds.back().bytes.substr(28)});
+  return seeds;
+}
 std::vector<Seed> clipSeeds() { return assetSeeds("animations", ".anim.json"); }
 std::vector<Seed> controllerSeeds() { return assetSeeds("animations", ".animator.json"); }
 std::vector<Seed> mixerSeeds() { return assetSeeds("audio", ".json"); }
@@ -546,6 +599,7 @@ const std::vector<Target>& targets() {
       {"template", "a template file, loaded and placed twice", templateTarget, templateSeeds},
       {"input_script", "an input script, parsed and played into the input layer", inputScriptTarget, inputSeeds},
       {"replay", "a replay file, read, written again and read back", replayTarget, replaySeeds},
+      {"navmesh", "a baked navigation mesh, loaded and walked", navMeshTarget, navMeshSeeds},
       {"animation_clip", "an animation clip, played on the player rig and a swinging object", clipTarget, clipSeeds},
       {"animator", "a state machine, played with its parameters changing", controllerTarget, controllerSeeds},
       {"mixer", "an audio mixer, its parameters set and sources routed through it", mixerTarget, mixerSeeds},
@@ -574,6 +628,12 @@ std::string dictionary(const Target& target) {
          {"VLREPLAY"s, "\x01\x00"s, "\x02\x00"s, "\xff\xff"s, "\x00\x00\x00\x00"s, "\xff\xff\xff\xff"s, "\x78\xda"s,
           "\x80\x80\x80\x80\x80"s, "time"s, "die"s, "collect"s, "lvl001test1"s})
       words.insert(w);
+  } else if (name == "navmesh") {
+    using namespace std::string_literals;
+    for (const std::string& w :
+         {"VLNAVMSH"s, "VAND"s, "\x01\x00\x00\x00"s, "\x07\x00\x00\x00"s, "\x00\x00\x00\x00"s, "\xff\xff\xff\xff"s,
+          "\xff\xff\xff\x7f"s, "\x00\x00\x00\x80"s, "\x00\x80"s, "\xff\xff"s, "\x00\x00\x80\x7f"s, "\x00\x00\xc0\x7f"s})
+      words.insert(w);
   } else if (name == "input_script") {
     for (const char* w :
          {"hold",    "press", "key",   "joystick", "look",  "report",       "call",       "button",   "axis", "at",
@@ -593,7 +653,7 @@ std::string dictionary(const Target& target) {
       if (!j.is_discarded()) jsonWords(j, words);
     }
   }
-  if (name != "prefs" && name != "mixer" && name != "replay") {
+  if (name != "prefs" && name != "mixer" && name != "replay" && name != "navmesh") {
     registerAllComponents();
     for (const TypeInfo* type : TypeRegistry::instance().all()) {
       words.insert("\"" + type->name + "\"");

@@ -194,11 +194,12 @@ bool FrameLoop::scripted() const { return player_ != nullptr || (session_ && ses
 
 FrameLoop::~FrameLoop() = default;
 
-bool FrameLoop::readScript() {
+bool FrameLoop::readScript(std::string* problem) {
   if (options_.input.empty()) return true;
   InputScriptParse parse = loadInputScript(options_.input);
   if (!parse.script) {
     std::fprintf(stderr, "vaultline: %s\n", parse.error.c_str());
+    if (problem) *problem = parse.error;
     return false;
   }
   scriptName_ = parse.script->fileName;

@@ -129,8 +129,8 @@ class FrameLoop {
   FrameLoop& operator=(const FrameLoop&) = delete;
 
   /// Reads the input script of --input, if one is given; false (and the
-  /// message on stderr) when it cannot be read.
-  bool readScript();
+  /// message on stderr, and in problem) when it cannot be read.
+  bool readScript(std::string* problem = nullptr);
   /// An input script or a replay plays: the window's input is left out.
   bool scripted() const;
   /// The screen the input script's touches are written for, if it names one.

@@ -124,20 +124,26 @@ int run(const Options& options, const char* argv0) {
     return 2;
   }
 
+  // The game window, and screenshots, which need GL to draw (WindowRunner.cpp);
+  // both front ends run the same frame loop (FrameLoop.hpp).
+  const bool window = !options.headless || !options.screenshot.empty();
+  // What stops a run before it starts: said on the terminal, and in the
+  // window when the run has one.
+  auto refuse = [&](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::fprintf(stderr, "vaultline: %s\n", line.c_str());
+    if (window && !options.listScenes && !options.validate) showStartProblem(options, assets, lines);
+    return 2;
+  };
+
   // A replay is read whole before anything starts: a bad file changes nothing.
   std::optional<Replay> replay;
   if (!options.replay.empty()) {
     ReplayRead read = readReplayFile(options.replay);
-    if (!read) {
-      std::fprintf(stderr, "vaultline: %s\n", read.error.c_str());
-      return 2;
-    }
+    if (!read) return refuse({read.error});
     replay = std::move(read.replay);
-    if (!options.scene.empty() && options.scene != replay->level) {
-      std::fprintf(stderr, "vaultline: %s: the run is of level \"%s\", not of --scene \"%s\"\n", options.replay.c_str(),
-                   replay->level.c_str(), options.scene.c_str());
-      return 2;
-    }
+    if (!options.scene.empty() && options.scene != replay->level)
+      return refuse({options.replay.string() + ": the run is of level \"" + replay->level + "\", not of --scene \"" +
+                     options.scene + "\""});
   }
 
   EngineDef def;
@@ -193,11 +199,9 @@ int run(const Options& options, const char* argv0) {
   Options runOptions = options;
   ReplayResult recorded;
   if (replay) {
-    if (engine.scenes().indexOf(replay->level) < 0) {
-      std::fprintf(stderr, "vaultline: %s: the run is of level \"%s\", which is not in the scene list\n",
-                   options.replay.c_str(), replay->level.c_str());
-      return 2;
-    }
+    if (engine.scenes().indexOf(replay->level) < 0)
+      return refuse({options.replay.string() + ": the run is of level \"" + replay->level +
+                     "\", which is not in the scene list"});
     if (replay->gameVersion != VL_VERSION)
       std::fprintf(stderr, "vaultline: %s: recorded by version %s of the game, this is %s; it may play differently\n",
                    options.replay.c_str(), replay->gameVersion.c_str(), VL_VERSION);
@@ -209,22 +213,19 @@ int run(const Options& options, const char* argv0) {
   }
   if (sceneName.empty()) {
     auto names = engine.scenes().names();
-    if (names.empty()) {
-      std::fprintf(stderr, "vaultline: the scene list is empty or unreadable\n");
-      return 2;
-    }
+    if (names.empty()) return refuse({"the scene list is empty or unreadable"});
     sceneName = names.front();
   }
   const bool loaded = engine.scenes().loadNow(sceneName);
   startClockMark("scene loaded");
   if (!loaded) {
     std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", sceneName.c_str());
+    std::vector<std::string> lines = {"cannot start scene \"" + sceneName + "\""};
+    for (const LogLine& line : engine.log().lines())
+      if (line.level == LogLevel::Error) lines.push_back(line.text);
+    if (window) showStartProblem(options, assets, lines);
     return 2;
   }
-
-  // The game window, and screenshots, which need GL to draw (WindowRunner.cpp);
-  // both front ends run the same frame loop (FrameLoop.hpp).
-  const bool window = !options.headless || !options.screenshot.empty();
   const int exitCode = window ? runWindow(runOptions, engine, &session) : runHeadless(runOptions, engine, &session);
   if (!session.replaying() || exitCode != 0 || window) return exitCode;
   return checkReplay(options, recorded, session);

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "FrameLoop.hpp"
 #include "LiveInputGate.hpp"
+#include "Runner.hpp"
 #include "StartClock.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Scene.hpp"
@@ -19,8 +21,12 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Window.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiFonts.hpp"
+#include "platform/ui/UiImage.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
+#include "platform/ui/UiText.hpp"
 #include "settings/DisplaySettings.hpp"
 
 namespace vl {
@@ -77,6 +83,9 @@ class InputBridge : public EventSink {
   }
 
   bool quit = false;
+  /// What F11 does in a run the player plays (the display choice); without
+  /// it, F11 switches the window alone.
+  std::function<void()> fullscreenKey;
 
   void setLive(bool on) {
     if (gate_) gate_->setOpen(on);
@@ -87,7 +96,12 @@ class InputBridge : public EventSink {
       if (std::optional<Key> key = keyFor(code); key && gate_->passes(*key)) input_->setKey(*key, down);
     if (!down) return;
     if (code == KeyCode::F3) renderer_.toggleStatsOverlay();
-    if (code == KeyCode::F11) window_.setFullscreen(!window_.fullscreen());
+    if (code == KeyCode::F11) {
+      if (fullscreenKey)
+        fullscreenKey();
+      else
+        window_.setFullscreen(!window_.fullscreen());
+    }
   }
   void onMouseMotion(float dx, float dy, float x, float y) override {
     if (!input_ || !gate_->passesPointer()) return;
@@ -147,6 +161,13 @@ class WindowFront : public FrontEnd {
         scripted_(scripted),
         screenshot_(!options.screenshot.empty()),
         playersDisplay_(!screenshot_ && !scripted && !options.timings && !options.headless) {
+    // F11 makes a display choice like the settings' page: from the one in
+    // force, stored, shown on the page, taken up at the next frame.
+    if (playersDisplay_)
+      bridge_.fullscreenKey = [this] {
+        RenderSettings::display = fullscreenToggled(RenderSettings::display);
+        storeDisplayChoice(engine_.prefs(), RenderSettings::display);
+      };
     takeUpDisplay();
   }
 
@@ -272,9 +293,67 @@ class WindowFront : public FrontEnd {
 
 }  // namespace
 
+namespace {
+
+// The screen of a run that cannot start: a canvas over the whole window with
+// a title, the lines and how to leave.
+void buildStartProblem(Scene& scene, const std::vector<std::string>& lines) {
+  scene.beginBuild();
+  Object* root = scene.createObject("StartProblem");
+  root->addComponent<Canvas>()->setMatchMode(CanvasMatchMode::ShorterSide);
+  auto* full = root->addComponent<UiRect>();
+  full->anchorMin = Vec2(0.f);
+  full->anchorMax = Vec2(1.f);
+  full->sizeDelta = Vec2(0.f);
+  root->addComponent<UiImage>()->color = {0.08f, 0.09f, 0.12f, 1.f};
+  auto text = [&](const char* name, const std::string& words, float size, float y, float height) {
+    Object* o = scene.createObject(name, root);
+    auto* r = o->addComponent<UiRect>();
+    r->anchorMin = r->anchorMax = Vec2(0.5f);
+    r->anchoredPosition = {0.f, y};
+    r->sizeDelta = {1600.f, height};
+    auto* t = o->addComponent<UiText>();
+    t->text = words;
+    t->fontSize = size;
+    t->color = {1.f, 1.f, 1.f, 1.f};
+  };
+  std::string all;
+  for (const std::string& line : lines) all += (all.empty() ? "" : "\n") + line;
+  text("Title", "The game cannot start", 64.f, 300.f, 120.f);
+  text("Problem", all, 36.f, 0.f, 420.f);
+  text("Leave", "Close the window to quit.", 36.f, -300.f, 80.f);
+  scene.endBuild({root});
+}
+
+}  // namespace
+
+void showStartProblem(const Options& options, const std::filesystem::path& assets,
+                      const std::vector<std::string>& lines) {
+  if (options.headless && options.screenshot.empty()) return;
+  EngineDef def;
+  def.assetRoot = assets;
+  def.memoryPrefs = true;  // the player's settings are read, never written
+  def.registerAssets = registerAllAssets;
+  Engine engine(def);
+  buildStartProblem(engine.scenes().replaceWithEmpty("StartProblem"), lines);
+  // The screen alone: no script, replay or dump of the run that did not start.
+  Options shown;
+  shown.headless = options.headless;
+  shown.frames = options.frames;
+  shown.screenshot = options.screenshot;
+  shown.width = options.width;
+  shown.height = options.height;
+  shown.fullscreen = options.fullscreen;
+  shown.touch = options.touch;
+  runWindow(shown, engine);
+}
+
 int runWindow(const Options& options, Engine& engine, RunSession* session) {
   FrameLoop loop(options, engine, session);
-  if (!loop.readScript()) return 2;
+  if (std::string problem; !loop.readScript(&problem)) {
+    showStartProblem(options, engine.assets().root(), {problem});
+    return 2;
+  }
   const bool screenshot = !options.screenshot.empty();
   // A run without a display still draws, offscreen, unless a driver was chosen.
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -7,6 +7,10 @@
 // (SDL_VIDEODRIVER=offscreen needs no display). A replay plays its own
 // frame times and input, whatever the display's rate.
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "Options.hpp"
 
 namespace vl {
@@ -19,5 +23,13 @@ class RunSession;
 /// an unreadable input script; 1 when no window or renderer could be made,
 /// a script call failed, or the screenshot or dump was not written).
 int runWindow(const Options& options, Engine& engine, RunSession* session = nullptr);
+
+/// A run that cannot start (a bad --replay or --input, a scene that does not
+/// load) shows why in the game's window too: the lines on a screen of their
+/// own until the player closes the window (or --frames have run; with
+/// --screenshot, the picture is of that screen). The caller prints the lines
+/// and keeps its exit code; without a window this does nothing more.
+void showStartProblem(const Options& options, const std::filesystem::path& assets,
+                      const std::vector<std::string>& lines);
 
 }  // namespace vl

@@ -19,8 +19,7 @@ void LavaMoveUp::start() {
   startPosLava = object().position();
   if (Object* player = scene().findWithTag("Player")) PlayerHealth = player->getComponent<vl::PlayerHealth>();
   if (sound_ && !PlayerHealth) {
-    log().error(object().path() +
-                " LavaMoveUp: no shown object tagged \"Player\" carries a PlayerHealth; LavaMoveUp does nothing");
+    logSceneProblem(*this, "", "no shown object tagged \"Player\" carries a PlayerHealth; LavaMoveUp does nothing");
     sound_ = false;
   }
   invoke("firstLaunchLevel", kStartDelay);

@@ -9,8 +9,7 @@ namespace vl {
 void PlatformAttach::start() {
   PlayerContainer = scene().findWithTag("PlayerContainer");
   if (!PlayerContainer)
-    log().error(describeProblems(
-        *this, {{"PlayerContainer", "no object tagged \"PlayerContainer\" in the scene; nothing rides"}}));
+    logSceneProblem(*this, "PlayerContainer", "no object tagged \"PlayerContainer\" in the scene; nothing rides");
 }
 
 void PlatformAttach::onTriggerStay(Component& other) {

@@ -153,8 +153,9 @@ void SpawnMega::wave(int diagnosticCase, Place where) {
   for (int i = 1; numberOfObjectsInWave > float(i - 1); ++i) {
     if (i > kMaxWave) {
       if (!waveCapLogged_)
-        log().error(object().path() + " SpawnMega.numberOfObjectsInWave: " + number(numberOfObjectsInWave) +
-                    " copies in one wave; only " + std::to_string(kMaxWave) + " are made");
+        logSceneProblem(
+            *this, "numberOfObjectsInWave",
+            number(numberOfObjectsInWave) + " copies in one wave; only " + std::to_string(kMaxWave) + " are made");
       waveCapLogged_ = true;
       break;
     }

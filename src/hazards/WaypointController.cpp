@@ -16,7 +16,7 @@ void WaypointController::update() {
   if (idle_) return;
   Object* target = targetWaypoint.get();
   if (!target) {
-    log().error(describeProblems(*this, {{"waypoints", "a waypoint was destroyed; the object stops"}}));
+    logSceneProblem(*this, "waypoints", "a waypoint was destroyed; the object stops");
     idle_ = true;
     return;
   }

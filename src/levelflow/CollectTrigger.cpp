@@ -13,8 +13,7 @@ void CollectTrigger::onTriggerEnter(Component& other) {
   if (GameMode_statistics* stats = gmStats.get())
     stats->SetCounterCollectObject();
   else
-    log().error("CollectTrigger on '" + object().name() +
-                "': gmStats is not set; point it at the level's GameMode_statistics");
+    logSceneProblem(*this, "gmStats", "not set; point it at the level's GameMode_statistics");
   if (AudioSource* sound = collectSound.get()) sound->play();
   object().setActive(false);
 }

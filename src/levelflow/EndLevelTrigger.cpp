@@ -23,8 +23,10 @@ void EndLevelTrigger::start() {
   hideObject(LevelComplete_Canvas);
   isLevelEnd = false;
   if (!isProgressKey(keySaveLevel))
-    log().error("EndLevelTrigger on '" + object().name() + "': keySaveLevel \"" + keySaveLevel +
-                "\" is not a level's progress key; use one of \"season1_TrainingBegin\" ... \"season1_TrashRock\"");
+    logSceneProblem(
+        *this, "keySaveLevel",
+        "\"" + keySaveLevel +
+            "\" is not a level's progress key; use one of \"season1_TrainingBegin\" ... \"season1_TrashRock\"");
 }
 
 void EndLevelTrigger::onTriggerEnter(Component& other) {

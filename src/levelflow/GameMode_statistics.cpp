@@ -82,8 +82,7 @@ void GameMode_statistics::ResetLevelStatistic() {
 const LevelData_gameMode* GameMode_statistics::targets() {
   if (!levelData && !reportedNoData_) {
     reportedNoData_ = true;
-    log().error("GameMode_statistics on '" + object().name() +
-                "': levelData is not set; name the level's targets file, e.g. \"leveldata/lvl001test1.json\"");
+    logSceneProblem(*this, "levelData", "not set; name the level's targets file, e.g. \"leveldata/lvl001test1.json\"");
   }
   return levelData.get();
 }

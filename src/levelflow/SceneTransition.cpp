@@ -34,19 +34,20 @@ std::string SceneTransition::percentText(float progress) {
 void SceneTransition::start() {
   instance = this;
   componentAnimation = getComponent<Animator>();
-  const std::string who = "SceneTransition on '" + object().path() + "'";
   Animator* animator = componentAnimation.get();
   if (!animator || !animator->controller) {
-    log().error(who + ": its object has no Animator with a state machine; switches from this scene happen at once");
+    logSceneProblem(*this, "",
+                    "its object has no Animator with a state machine; switches from this scene happen at once");
   } else {
     for (const AnimatorState& state : animator->controller->states())
       if (state.clip)
         for (const AnimationEvent& e : state.clip->events())
           hasClosingEvent_ = hasClosingEvent_ || e.operation == kOver;
     if (!hasClosingEvent_)
-      log().error(who + ": no clip of its Animator's state machine \"" + animator->controller.path() +
-                  "\" has the event \"OnAnimationOver\" that ends the closing animation; switches from this scene "
-                  "happen at once");
+      logSceneProblem(*this, "",
+                      "no clip of its Animator's state machine \"" + animator->controller.path() +
+                          "\" has the event \"OnAnimationOver\" that ends the closing animation; switches from this "
+                          "scene happen at once");
   }
   if (shouldPlayOpeningAnimation) {
     if (canAnimate()) animator->setTrigger(kOpening);
@@ -65,8 +66,9 @@ void SceneTransition::SwitchToScene(const std::string& sceneName, Component& cal
     t->switchTo(sceneName);
     return;
   }
-  caller.log().error("SceneTransition.SwitchToScene(\"" + sceneName +
-                     "\"): this scene has no started SceneTransition; switching at once");
+  logSceneProblem(caller, "",
+                  "SceneTransition.SwitchToScene(\"" + sceneName +
+                      "\"): this scene has no started SceneTransition; switching at once");
   caller.engine().scenes().loadScene(sceneName);
 }
 
@@ -90,8 +92,8 @@ void SceneTransition::switchTo(const std::string& sceneName) {
   }
   SceneManager& scenes = engine().scenes();
   if (scenes.indexOf(sceneName) < 0) {
-    log().error("SceneTransition: there is no scene named \"" + sceneName +
-                "\" in the scene list; the current scene stays");
+    logSceneProblem(*this, "",
+                    "there is no scene named \"" + sceneName + "\" in the scene list; the current scene stays");
     return;
   }
   if (!canAnimate()) {

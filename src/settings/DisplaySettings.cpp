@@ -29,6 +29,18 @@ DisplayChoice storedDisplayChoice(const PrefStore& prefs) {
   return c;
 }
 
+void storeDisplayChoice(PrefStore& prefs, const DisplayChoice& c) {
+  prefs.setInt(prefkey::displayWindowMode, modeCode(c.mode));
+  prefs.setInt(prefkey::displayVsync, c.vsync ? 1 : 2);
+  prefs.setInt(prefkey::displayFrameCap, c.frameCap == 0 ? -1 : c.frameCap);
+  prefs.save();
+}
+
+DisplayChoice fullscreenToggled(DisplayChoice c) {
+  c.mode = c.mode == WindowMode::Windowed ? WindowMode::Borderless : WindowMode::Windowed;
+  return c;
+}
+
 void DisplaySettings::start() {
   if (engine().input().touchScreen()) hideObject(displayButton);
   const DisplayChoice stored = storedDisplayChoice(engine().prefs());
@@ -37,7 +49,7 @@ void DisplaySettings::start() {
   // store keeps the player's own.
   if (RenderSettings::displayTakenUp) {
     show(RenderSettings::display);
-    write(stored);
+    storeDisplayChoice(engine().prefs(), stored);
   } else {
     apply(stored);
   }
@@ -46,10 +58,16 @@ void DisplaySettings::start() {
 void DisplaySettings::apply(const DisplayChoice& c) {
   show(c);
   RenderSettings::display = c;
-  write(c);
+  storeDisplayChoice(engine().prefs(), c);
+}
+
+// A choice made elsewhere (F11 in the window) shows on the page.
+void DisplaySettings::update() {
+  if (RenderSettings::display != shown_) show(RenderSettings::display);
 }
 
 void DisplaySettings::show(const DisplayChoice& c) {
+  shown_ = c;
   showOn(toggleWindowed, c.mode == WindowMode::Windowed);
   showOn(toggleFullscreen, c.mode == WindowMode::Fullscreen);
   showOn(toggleBorderless, c.mode == WindowMode::Borderless);
@@ -58,14 +76,6 @@ void DisplaySettings::show(const DisplayChoice& c) {
   showOn(toggleCap60, c.frameCap == 60);
   showOn(toggleCap120, c.frameCap == 120);
   showOn(toggleCapUnlimited, c.frameCap == 0);
-}
-
-void DisplaySettings::write(const DisplayChoice& c) {
-  PrefStore& prefs = engine().prefs();
-  prefs.setInt(prefkey::displayWindowMode, modeCode(c.mode));
-  prefs.setInt(prefkey::displayVsync, c.vsync ? 1 : 2);
-  prefs.setInt(prefkey::displayFrameCap, c.frameCap == 0 ? -1 : c.frameCap);
-  prefs.save();
 }
 
 void DisplaySettings::SetWindowMode() {

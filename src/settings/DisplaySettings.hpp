@@ -4,7 +4,8 @@
 // frames a second or none. Each choice is in force at the window's next
 // frame and stored; the game's window opens with the stored choice, and the
 // component shows it (or the defaults: windowed, vsync, no cap) when it
-// starts. A phone has no such page: there the way to it is hidden.
+// starts, and whatever choice is in force afterwards (F11 makes one). A
+// phone has no such page: there the way to it is hidden.
 
 #include "platform/core/Registry.hpp"
 #include "platform/render/RenderSettings.hpp"
@@ -42,16 +43,23 @@ class DisplaySettings : public Component {
   void CloseDisplay();
 
   void start() override;
+  void update() override;
   static void reflect(TypeBuilder<DisplaySettings>& t);
 
  private:
+  DisplayChoice shown_;
+
   /// Shows the choice on the toggles, puts it in force and stores it.
   void apply(const DisplayChoice& choice);
   void show(const DisplayChoice& choice);
-  void write(const DisplayChoice& choice);
 };
 
 /// The stored display choice; values out of their sets give the defaults.
 DisplayChoice storedDisplayChoice(const PrefStore& prefs);
+/// Stores a choice as the page does.
+void storeDisplayChoice(PrefStore& prefs, const DisplayChoice& choice);
+/// What F11 makes of a choice: windowed becomes borderless, fullscreen and
+/// borderless become windowed; vsync and the cap stay.
+DisplayChoice fullscreenToggled(DisplayChoice choice);
 
 }  // namespace vl

@@ -75,6 +75,22 @@ TEST(HostileScenes, LoadAndRunWithoutAbortingAndNameWhatIsMissing) {
        "assets/scenes/hostile.json: /Far/Out BoxCollider: its world position or scale is too large to be a number; "
        "the collider stays off",
        ""},
+      // The components' own complaints about their values read as the loader's lines do.
+      {"a finish that saves no level's progress",
+       {ground, {{"name", "Finish"}, {"components", {{"EndLevelTrigger", {{"keySaveLevel", "season1_Nowhere"}}}}}}},
+       "assets/scenes/hostile.json: /Finish EndLevelTrigger.keySaveLevel: \"season1_Nowhere\" is not a level's "
+       "progress key",
+       ""},
+      {"a riding platform in a scene with nobody to carry",
+       {ground,
+        {{"name", "Lift"},
+         {"components", {{"BoxCollider", {{"isTrigger", true}}}, {"PlatformAttach", json::object()}}}}},
+       "assets/scenes/hostile.json: /Lift PlatformAttach.PlayerContainer: no object tagged \"PlayerContainer\"",
+       ""},
+      {"a shape that is not built in",
+       {ground, {{"name", "Thing"}, {"components", {{"MeshRenderer", {{"shape", "cube"}}}}}}},
+       "assets/scenes/hostile.json: /Thing MeshRenderer.shape: \"cube\" is not a built-in shape",
+       ""},
   };
 
   test::TempAssets assets;

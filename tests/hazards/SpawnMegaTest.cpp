@@ -296,6 +296,24 @@ TEST(SpawnMegaTest, PositionGatesOpenStrictlyPastTheirThresholdAndStayOpen) {
   EXPECT_GT(t.made.size(), 2u);
 }
 
+// The start delay runs from the spawner's start, not from its gate: a single
+// spawner whose gate opens after the delay has run spawns on that frame.
+TEST(SpawnMegaTest, TheStartDelayCountsFromTheStartNotFromTheGate) {
+  Spawner t([](Spawner& r, SpawnMega& s) {
+    s.singleSpawn = true;
+    s.singleSpawnTime = 1;
+    s.startAtSpecificX = true;
+    s.lessThanX = true;
+    s.XStartSpawn = 0;
+    s.player = r.player;
+  });
+  t.run(3);
+  EXPECT_TRUE(t.made.empty()) << "the gate is still closed, the delay long over";
+  t.player->setPosition({-1, 1, 0});
+  t.frames(1);
+  EXPECT_EQ(t.made.size(), 1u);
+}
+
 TEST(SpawnMegaTest, NothingIsSpawnedWhileIsDeadHoldsOrSpawnIsClear) {
   Spawner t([](Spawner& r, SpawnMega& s) {
     s.waitForDead = true;

@@ -99,7 +99,7 @@ TEST_F(FinishLevel, ASecondEntryRepeatsTheSequenceWithOneFade) {
 TEST_F(FinishLevel, OtherCollidersAndAnUnknownKeyChangeNothingStored) {
   build("season1_Nowhere");
   EXPECT_EQ(rig->log().count(
-                "EndLevelTrigger on 'Finish': keySaveLevel \"season1_Nowhere\" is not a level's progress key; use one "
+                "/Finish EndLevelTrigger.keySaveLevel: \"season1_Nowhere\" is not a level's progress key; use one "
                 "of \"season1_TrainingBegin\" ... \"season1_TrashRock\""),
             1);
   Object* prop = rig->scene->createObject("Crate");

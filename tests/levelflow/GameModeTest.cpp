@@ -186,7 +186,7 @@ TEST(GameModeTest, TimeAndCollectRatings) {
 TEST(GameModeTest, MissingLevelDataIsReportedOnceAndRatesNothing) {
   Statistics s("die", nullptr);
   s.stats->LevelEnd_CheckResults();
-  EXPECT_EQ(s.w.log().count("GameMode_statistics on 'Statistics': levelData is not set; name the level's targets "
+  EXPECT_EQ(s.w.log().count("/Statistics GameMode_statistics.levelData: not set; name the level's targets "
                             "file, e.g. \"leveldata/lvl001test1.json\""),
             1);
   EXPECT_EQ(s.text("endDie_counterDie"), "0");

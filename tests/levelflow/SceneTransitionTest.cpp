@@ -198,16 +198,18 @@ TEST_F(Switching, FaultsSayWhatIsWrongAndNeverStrandThePlayerNorTouchTheStore) {
     std::string landsIn;
   };
   const std::string noAnimator =
-      "SceneTransition on '/Transition': its object has no Animator with a state machine; switches from this "
-      "scene happen at once";
+      "assets/scenes/NoAnimator.json: /Transition SceneTransition: its object has no Animator with a state machine; "
+      "switches from this scene happen at once";
   const std::string noEvent =
-      "SceneTransition on '/Transition': no clip of its Animator's state machine \"anim/noevent.animator.json\" has "
-      "the event \"OnAnimationOver\" that ends the closing animation; switches from this scene happen at once";
+      "assets/scenes/NoEvent.json: /Transition SceneTransition: no clip of its Animator's state machine "
+      "\"anim/noevent.animator.json\" has the event \"OnAnimationOver\" that ends the closing animation; switches "
+      "from this scene happen at once";
   const Case cases[] = {
       {"a name not in the scene list: nothing closes, the scene stays",
        "First",
        "lvl002 (1_hard)",
-       {"SceneTransition: there is no scene named \"lvl002 (1_hard)\" in the scene list; the current scene stays"},
+       {"assets/scenes/First.json: /Transition SceneTransition: there is no scene named \"lvl002 (1_hard)\" in the "
+        "scene list; the current scene stays"},
        "First"},
       {"a level naming a targets file that is missing: the level does not open, the scene opens again",
        "First",
@@ -225,7 +227,8 @@ TEST_F(Switching, FaultsSayWhatIsWrongAndNeverStrandThePlayerNorTouchTheStore) {
       {"a scene without a transition: the switch happens at once",
        "Bare",
        "First",
-       {"SceneTransition.SwitchToScene(\"First\"): this scene has no started SceneTransition; switching at once"},
+       {"assets/scenes/Bare.json: /BareMarker Scenes_Buttons: SceneTransition.SwitchToScene(\"First\"): this scene "
+        "has no started SceneTransition; switching at once"},
        "First"},
       {"a transition without its Animator", "NoAnimator", "Second", {noAnimator}, "Second"},
       {"a closing animation without its event", "NoEvent", "First", {noEvent}, "First"},

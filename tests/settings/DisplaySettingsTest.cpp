@@ -129,5 +129,28 @@ TEST(DisplaySettings, AChoiceTheWindowTookUpForThisRunIsShownButNotStored) {
   RenderSettings::display = {};
 }
 
+// F11 in the window changes the choice in force and stores it; the open page
+// shows it at its next frame, and F11 goes on from the page's choice.
+TEST(DisplaySettings, AChoiceMadeByF11ShowsOnThePageAndF11StartsFromThePagesChoice) {
+  RenderSettings::displayTakenUp = true;
+  RenderSettings::display = {};
+  GameWorld w;
+  DisplayPage p(w);
+  ASSERT_TRUE(p.mode[0]->isOn());
+  RenderSettings::display = fullscreenToggled(RenderSettings::display);  // what the window's F11 does
+  storeDisplayChoice(p.prefs(), RenderSettings::display);
+  w.frames(1);
+  EXPECT_TRUE(p.mode[2]->isOn());
+  EXPECT_FALSE(p.mode[0]->isOn());
+  EXPECT_EQ(p.prefs().getInt("displayWindowMode"), 3);
+
+  p.mode[1]->setIsOn(true);  // fullscreen on the page, then F11: windowed
+  EXPECT_EQ(fullscreenToggled(p.inForce()), (DisplayChoice{.mode = WindowMode::Windowed}));
+  EXPECT_EQ(fullscreenToggled({.mode = WindowMode::Borderless, .vsync = false, .frameCap = 30}),
+            (DisplayChoice{.mode = WindowMode::Windowed, .vsync = false, .frameCap = 30}));
+  RenderSettings::displayTakenUp = false;
+  RenderSettings::display = {};
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -40,10 +40,8 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
       .op("Play", &Animator::play);
 }
 
-std::string Animator::who() const { return "Animator on " + object().path(); }
-
 void Animator::warnOnce(const std::string& key, const std::string& text) const {
-  if (warned_.insert(key).second) log().error(who() + ": " + text);
+  if (warned_.insert(key).second) logSceneProblem(*this, "", text);
 }
 
 bool Animator::ensureReady() {

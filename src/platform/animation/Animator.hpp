@@ -84,7 +84,6 @@ class Animator : public Component {
   void enterState(int index);
   void advanceState(double dt);
   void warnOnce(const std::string& key, const std::string& text) const;
-  std::string who() const;
 
   // The controller the values and state below belong to; a new one resets them.
   std::shared_ptr<AnimatorController> bound_;

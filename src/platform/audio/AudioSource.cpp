@@ -38,7 +38,7 @@ void AudioSource::sync() {
     AudioMixerGroup g;
     if (routedMixer_) {
       g = AudioMixerGroup::find(routedMixer_, mixerGroup.empty() ? "Master" : mixerGroup);
-      if (!g) log().error(object().path() + " AudioSource.mixerGroup: the mixer has no group \"" + mixerGroup + "\"");
+      if (!g) logSceneProblem(*this, "mixerGroup", "the mixer has no group \"" + mixerGroup + "\"");
     }
     state_.setOutput(g);
   }

@@ -42,6 +42,26 @@ std::optional<fs::path> Assets::resolve(const std::string& relative, std::string
       return std::nullopt;
     }
   }
+  // The root is canonical already, so below it a path with no link in it is
+  // canonical as it stands (no "..", and "." and doubled slashes dropped):
+  // one lstat of each part shows that, where resolving the whole path reads
+  // every part of the root as well. A link anywhere goes the full way.
+  if (root_.is_absolute()) {
+    fs::path full = root_;
+    bool linked = false, checking = true;
+    for (const auto& part : rel.lexically_normal()) {
+      if (part.empty() || part == ".") continue;
+      full /= part;
+      if (!checking) continue;
+      std::error_code statError;
+      const fs::file_type type = fs::symlink_status(full, statError).type();
+      // What is not there holds no link, nor does anything below it.
+      if (type == fs::file_type::not_found) checking = false;
+      linked = type == fs::file_type::symlink || (statError && checking);
+      if (linked) break;
+    }
+    if (!linked) return full;
+  }
   std::error_code ec;
   fs::path full = fs::weakly_canonical(root_ / rel, ec);
   if (ec) {

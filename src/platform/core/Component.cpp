@@ -120,8 +120,7 @@ std::string unsetReferences(const Component& c) {
 void Component::fault(std::string_view call, std::string_view what, bool unsetReference) {
   if (faulted_) return;
   faulted_ = true;
-  std::string line =
-      scene().linePrefix() + object_->path() + " " + type_->name + "." + std::string(call) + ": " + std::string(what);
+  std::string line = sceneProblemLine(*this, {{std::string(call), std::string(what)}});
   if (unsetReference) {
     const std::string names = unsetReferences(*this);
     if (!names.empty()) line += "; not set: " + names;

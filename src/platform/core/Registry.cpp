@@ -159,6 +159,14 @@ std::string describeProblems(const Component& c, const std::vector<FieldProblem>
   return line;
 }
 
+std::string sceneProblemLine(const Component& c, const std::vector<FieldProblem>& problems) {
+  return c.scene().linePrefix() + describeProblems(c, problems);
+}
+
+void logSceneProblem(const Component& c, const std::string& field, const std::string& what) {
+  c.log().error(sceneProblemLine(c, {{field, what}}));
+}
+
 bool sceneValuesSound(const Component& c) {
   std::vector<FieldProblem> problems = neededComponentsMissing(c);
   for (const std::string& tag : c.type().neededTags)
@@ -167,7 +175,7 @@ bool sceneValuesSound(const Component& c) {
   for (FieldProblem& p : requiredFieldsEmpty(c)) problems.push_back(std::move(p));
   for (FieldProblem& p : checkFields(c)) problems.push_back(std::move(p));
   if (problems.empty()) return true;
-  c.log().error(c.scene().linePrefix() + describeProblems(c, problems) + "; " + c.type().name + " does nothing");
+  c.log().error(sceneProblemLine(c, problems) + "; " + c.type().name + " does nothing");
   return false;
 }
 

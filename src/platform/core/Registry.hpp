@@ -426,6 +426,12 @@ std::vector<FieldProblem> neededComponentsMissing(const Component& c);
 /// would be right: "/Zone SlowMotionTime.mixer: not set; …" (a problem
 /// without a field names the component alone).
 std::string describeProblems(const Component& c, const std::vector<FieldProblem>& problems);
+/// The same after the scene file it came from, as the loader writes its lines:
+/// "scenes/HazardsDemo.json: /Zone SlowMotionTime.mixer: not set; …".
+std::string sceneProblemLine(const Component& c, const std::vector<FieldProblem>& problems);
+/// A component's own error line about its scene data at run time (the field
+/// may be empty when the problem is the component's as a whole).
+void logSceneProblem(const Component& c, const std::string& field, const std::string& what);
 /// For a component's own use at run time: true when its required fields are
 /// set, its object has the companions it needs, the scene shows an object with
 /// each tag it needs and its check finds nothing; otherwise it logs one error line

@@ -14,9 +14,8 @@ void NavMeshAgent::awake() {
   auto check = [this](float& value, float fallback, const char* field) {
     if (std::isfinite(value) && value >= 0.f) return;
     std::ostringstream text;
-    text << object().path() << " NavMeshAgent." << field << ": must be 0 or more, got " << value << "; using "
-         << fallback;
-    log().error(text.str());
+    text << "must be 0 or more, got " << value << "; using " << fallback;
+    logSceneProblem(*this, field, text.str());
     value = fallback;
   };
   check(speed, 3.5f, "speed");

@@ -104,8 +104,11 @@ std::string tileFault(const unsigned char* data, std::size_t size) {
   const float numbers[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor};
   if (!finiteAll(numbers, 4) || !finiteAll(h.bmin, 3) || !finiteAll(h.bmax, 3) || !(h.bvQuantFactor > 0.f))
     return "the navigation data's bounds are not finite";
-  for (int i = 0; i < 3; ++i)
+  // Points are quantised to 16 bits over the bounds to walk the search tree.
+  for (int i = 0; i < 3; ++i) {
     if (!(h.bmin[i] <= h.bmax[i])) return "the navigation data's bounds are inverted";
+    if (!(h.bvQuantFactor * (h.bmax[i] - h.bmin[i]) <= 65535.f)) return "the navigation data's search tree is too fine";
+  }
   const TileLayout l = layoutOf(h);
   if (l.end != size) return "the navigation data's size does not match its counts";
 

@@ -15,10 +15,9 @@ void NavMeshSurfaceBox::appendNavGeometry(NavMesh& mesh) const {
   auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
   if (!(half.x > 0.f && half.y > 0.f && half.z > 0.f) || !finite(half) || !finite(at)) {
     std::ostringstream text;
-    text << o.path() << " NavMeshSurfaceBox.size: must be positive and finite after the object's scale, got ("
-         << 2.f * half.x << ", " << 2.f * half.y << ", " << 2.f * half.z
-         << "); the box is left out of the navigation mesh";
-    log().error(text.str());
+    text << "must be positive and finite after the object's scale, got (" << 2.f * half.x << ", " << 2.f * half.y
+         << ", " << 2.f * half.z << "); the box is left out of the navigation mesh";
+    logSceneProblem(*this, "size", text.str());
     return;
   }
   mesh.addBox(at, half, o.rotation());

@@ -45,7 +45,7 @@ const NavMesh* NavigationSystem::mesh() {
   }
   if (useBaked_ && !scene().source().empty() && loadBaked()) return mesh_.get();
   if (mesh_->build(&scene().log())) return mesh_.get();
-  scene().log().error("navigation: scene \"" + scene().name() + "\" has no navigation mesh (" +
+  scene().log().error(scene().linePrefix() + "navigation: scene \"" + scene().name() + "\" has no navigation mesh (" +
                       std::to_string(sources_) + " geometry sources); its agents stay where they are");
   return nullptr;
 }

@@ -34,7 +34,7 @@ void Collider2D::leave() {
 }
 
 void Collider2D::reportBadField(const char* field, const std::string& problem) const {
-  log().error(object().path() + " " + type().name + "." + field + ": " + problem);
+  logSceneProblem(*this, field, problem);
 }
 
 void Collider2D::awake() {

@@ -154,9 +154,8 @@ bool Physics2DSystem::attach(Rigidbody2D& rigidbody) {
   Body* b = find(keyOf(o));
   if (!b) b = &create(o);
   if (b->rigidbody && b->rigidbody.get() != &rigidbody) {
-    scene().log().error(o.path() +
-                        " Rigidbody2D: the object already has an enabled Rigidbody2D; this one is "
-                        "ignored (keep one per object)");
+    logSceneProblem(rigidbody, "",
+                    "the object already has an enabled Rigidbody2D; this one is ignored (keep one per object)");
     return false;
   }
   b->rigidbody = &rigidbody;

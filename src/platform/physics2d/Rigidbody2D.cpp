@@ -60,9 +60,7 @@ void Rigidbody2D::leave() {
 }
 
 void Rigidbody2D::awake() {
-  auto bad = [this](const char* field, const std::string& problem) {
-    log().error(object().path() + " Rigidbody2D." + field + ": " + problem);
-  };
+  auto bad = [this](const char* field, const std::string& problem) { logSceneProblem(*this, field, problem); };
   if (!parseBodyType2D(bodyType)) {
     bad("bodyType",
         "unknown type \"" + bodyType + "\"; expected \"dynamic\", \"kinematic\" or \"static\"; using \"dynamic\"");

@@ -22,8 +22,8 @@ bool positive(float v) { return std::isfinite(v) && v > 0.f; }
 bool placeable(const PhysicsPlacement& p) { return finite(p.position) && finite(p.scale); }
 
 void logUnplaceable(const Component& c, const char* what) {
-  c.log().error(c.scene().linePrefix() + c.object().path() + " " + c.type().name +
-                ": its world position or scale is too large to be a number; " + what + " stays off");
+  logSceneProblem(c, "",
+                  std::string("its world position or scale is too large to be a number; ") + what + " stays off");
 }
 
 // Sizes code or an animation gave a shape; the scene loader fits scene values
@@ -120,7 +120,7 @@ void Collider::create() {
   describe(def);
   if (def.shape == ShapeKind::Mesh && def.indices.empty()) return;  // a mesh collider without its mesh
   if (!soundShape(def)) {
-    log().error(object().path() + " " + type().name + ": its size must be above 0; the collider stays off");
+    logSceneProblem(*this, "", "its size must be above 0; the collider stays off");
     return;
   }
   def.center = center;
@@ -175,8 +175,7 @@ void Collider::appendNavGeometry(NavMesh& mesh) const {
     const Vec3 half = glm::abs(box->size * 0.5f * o.lossyScale());
     const Vec3 at = o.transformPoint(center);
     if (!(half.x > 0.f && half.y > 0.f && half.z > 0.f) || !finite(half) || !finite(at)) {
-      log().error(scene().linePrefix() + o.path() +
-                  " BoxCollider: its object's scale leaves the box no size; it is left out of the navigation mesh");
+      logSceneProblem(*this, "", "its object's scale leaves the box no size; it is left out of the navigation mesh");
       return;
     }
     mesh.addBox(at, half, o.rotation());
@@ -289,7 +288,7 @@ void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
 
 void CharacterController::onEnable() {
   if (!positive(height) || !positive(radius)) {
-    log().error(object().path() + " CharacterController: its height and radius must be above 0; the capsule stays off");
+    logSceneProblem(*this, "", "its height and radius must be above 0; the capsule stays off");
     return;
   }
   CapsuleDef def;
@@ -362,7 +361,7 @@ CollisionFlags CharacterController::move(Vec3 displacement) {
 
 void CharacterController::setHeight(float h) {
   if (!positive(h)) {
-    log().error(object().path() + " CharacterController: a height must be above 0; it keeps the height it has");
+    logSceneProblem(*this, "height", "must be above 0; it keeps the height it has");
     return;
   }
   height = h;

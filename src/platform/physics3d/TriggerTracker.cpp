@@ -41,8 +41,27 @@ struct Candidates : btBroadphaseAabbCallback {
     list.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
+  // The triggers whose bounds meet these (Bullet's own walk allocates its stack every time).
+  void triggersIn(const btDbvtNode* node, const btDbvtVolume& bounds) {
+    if (!node || !Intersect(node->volume, bounds)) return;
+    if (node->isleaf()) {
+      list.push_back(static_cast<btCollisionObject*>(node->data));
+      return;
+    }
+    triggersIn(node->childs[0], bounds);
+    triggersIn(node->childs[1], bounds);
+  }
   std::vector<btCollisionObject*> list;
 };
+
+void buildTriggerTree(PhysicsWorld::Impl& w) {
+  w.triggerTree.clear();
+  for (ColliderSlot& c : w.colliders) {
+    if (!c.alive || !c.inWorld || !c.isTrigger) continue;
+    const btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
+    w.triggerTree.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), c.object.get());
+  }
+}
 
 struct AnyPenetration : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
@@ -80,6 +99,7 @@ void collectTriggerOverlaps(PhysicsWorld::Impl& w, std::vector<TriggerOverlap>& 
   // in a trigger or carry one, so the search starts from those; one that did
   // not move, among triggers (or, for a moving trigger, static solids) that
   // did not change, is where it was last step.
+  if (w.triggersChanged) buildTriggerTree(w);
   Candidates near;
   for (std::uint32_t i = 0; i < w.colliders.size(); ++i) {
     ColliderSlot& s = w.colliders[i];
@@ -90,7 +110,12 @@ void collectTriggerOverlaps(PhysicsWorld::Impl& w, std::vector<TriggerOverlap>& 
       s.overlapsStale = false;
       const btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
       near.list.clear();
-      w.broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+      // A solid can be in triggers only; a moving trigger looks at everything
+      // (only the static solids in it are its to find).
+      if (s.isTrigger)
+        w.broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
+      else
+        near.triggersIn(w.triggerTree.m_root, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
       for (btCollisionObject* o : near.list) {
         if (o == s.object.get() || roleOf(o) == ObjectRole::Body) continue;
         auto j = static_cast<std::uint32_t>(o->getUserIndex());

@@ -98,17 +98,29 @@ void PhysicsWorld::Impl::rebuildBody(std::uint32_t slot) {
   btTransform originBefore = rb.getInterpolationWorldTransform() * b.principal.inverse();
   if (rb.isInWorld()) world->removeRigidBody(&rb);
 
-  auto compound = std::make_unique<btCompoundShape>(false);
-  std::vector<btScalar> masses;
-  float totalVolume = 0.f;
-  for (std::uint32_t part : b.parts) {
-    const ColliderSlot& c = colliders[part];
-    if (!c.enabled || c.isTrigger) continue;
-    compound->addChildShape(c.localInBody, c.shape.get());
-    masses.push_back(shapeVolume(*c.shape));
-    totalVolume += masses.back();
-  }
-  if (!masses.empty()) {
+  std::vector<std::uint32_t> solid;
+  for (std::uint32_t part : b.parts)
+    if (colliders[part].enabled && !colliders[part].isTrigger) solid.push_back(part);
+  std::unique_ptr<btCompoundShape> compound;
+  b.plain = -1;
+  if (solid.size() == 1) {
+    // One collider: the rigid body takes its shape as it is (no compound
+    // between them) and turns about its centre, on the shape's own axes.
+    const ColliderSlot& c = colliders[solid[0]];
+    b.plain = static_cast<int>(solid[0]);
+    b.principal = c.localInBody;
+    c.shape->calculateLocalInertia(b.mass, b.inertia);
+    rb.setCollisionShape(c.shape.get());
+  } else if (!solid.empty()) {
+    compound = std::make_unique<btCompoundShape>(false);
+    std::vector<btScalar> masses;
+    float totalVolume = 0.f;
+    for (std::uint32_t part : solid) {
+      const ColliderSlot& c = colliders[part];
+      compound->addChildShape(c.localInBody, c.shape.get());
+      masses.push_back(shapeVolume(*c.shape));
+      totalVolume += masses.back();
+    }
     // The mass is spread over the colliders by volume; the body turns about
     // the centre of mass that gives.
     for (btScalar& m : masses) m = totalVolume > 0.f ? b.mass * m / totalVolume : b.mass / float(masses.size());
@@ -123,6 +135,7 @@ void PhysicsWorld::Impl::rebuildBody(std::uint32_t slot) {
     b.inertia = btVector3(1, 1, 1) * (b.mass / 6.f);
     rb.setCollisionShape(emptyShape.get());
   }
+  // The old compound goes only now that the rigid body no longer points at it.
   b.compound = std::move(compound);
   rb.setWorldTransform(origin * b.principal);
   rb.setInterpolationWorldTransform(originBefore * b.principal);
@@ -278,7 +291,13 @@ void PhysicsWorld::setBodyPlacement(BodyId id, const PhysicsPlacement& p, MoveMo
     rb.setCenterOfMassTransform(t);
     rb.activate(true);
   }
-  if (rb.isInWorld()) w.world->updateSingleAabb(&rb);
+  if (rb.isInWorld()) {
+    w.world->updateSingleAabb(&rb);
+    // Put somewhere else, it forgets the contacts of where it was: they would
+    // warm-start its new ones with pushes that no longer apply.
+    if (!b.kinematic || mode == MoveMode::Teleport)
+      w.broadphase->getOverlappingPairCache()->cleanProxyFromPairs(rb.getBroadphaseHandle(), w.dispatcher.get());
+  }
   b.partsDirty = true;
   w.anyPartsDirty = true;
 }

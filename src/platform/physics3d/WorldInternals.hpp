@@ -8,8 +8,9 @@
 //    with MoveMode::Carry it turns kinematic, so Bullet gives it the velocity
 //    of the move and bodies resting on it ride along;
 //  - a collider attached to a body is a query-only object that follows the
-//    body; the body's own rigid body holds a compound of its solid colliders'
-//    shapes and is the only thing the solver sees of it;
+//    body; the body's own rigid body holds its one solid collider's shape, or
+//    a compound of them when it has several, and is the only thing the
+//    solver sees of it;
 //  - a character capsule is a kinematic object the mover places.
 // The broadphase filter keeps Bullet's contact work to pairs with at least one
 // dynamic body; triggers are found after each step by TriggerTracker.
@@ -95,8 +96,9 @@ struct BodySlot {
   float linearDrag = 0.f;
   float angularDrag = 0.05f;
   std::uint64_t user = 0;
-  std::vector<std::uint32_t> parts;                    // collider slots attached to it
-  std::unique_ptr<btCompoundShape> compound;           // its solid, enabled parts
+  std::vector<std::uint32_t> parts;           // collider slots attached to it
+  std::unique_ptr<btCompoundShape> compound;  // its solid, enabled parts when more than one
+  int plain = -1;  // the collider slot whose own shape the rigid body has, when it has one solid part
   btTransform principal = btTransform::getIdentity();  // rigid body transform = origin × principal
   btVector3 inertia{1, 1, 1};
   std::unique_ptr<btRigidBody> rb;
@@ -132,6 +134,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> pendingAdds;  // body slots, in the order they were added
   int triggerCount = 0;                    // live triggers, enabled or not
   TriggerTracker triggers;
+  // The enabled triggers' bounds alone, so that a moving solid looks for the
+  // volumes it is in among them rather than among everything near it; built
+  // again whenever a trigger changed.
+  btDbvt triggerTree;
   std::vector<TriggerOverlap> overlapScratch;
   // Since the last trigger search: some trigger appeared, went, moved or
   // changed (every moving solid must look again), or some static solid did

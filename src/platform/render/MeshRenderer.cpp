@@ -31,8 +31,8 @@ void MeshRenderer::awake() {
     }
   }
   if (!known && !mesh)
-    log().error(object().path() + ": MeshRenderer.shape \"" + shape +
-                "\" is not a built-in shape (box, plane, sphere, capsule, cylinder); drawing a box");
+    logSceneProblem(*this, "shape",
+                    "\"" + shape + "\" is not a built-in shape (box, plane, sphere, capsule, cylinder); drawing a box");
 }
 
 void MeshRenderer::onEnable() { scene().system<RenderSystem>().add(*this); }

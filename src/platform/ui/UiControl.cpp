@@ -13,8 +13,7 @@ void UiControl::fire(std::string_view field, const std::vector<CallBinding>& cal
   for (std::size_t i = 0; i < copy.size(); ++i) {
     std::string error;
     if (!invokeBinding(copy[i], value, &error))
-      log().error(object().path() + " " + type().name + "." + std::string(field) + "[" + std::to_string(i) +
-                  "]: " + error);
+      logSceneProblem(*this, std::string(field) + "[" + std::to_string(i) + "]", error);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "WindowRunner.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/engine/Engine.hpp"
+#include "platform/prefs/PrefStore.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Image.hpp"
 #include "platform/render/PostProcessingEffect.hpp"
@@ -275,6 +276,31 @@ TEST_F(WindowEvents, EscapeAndTheGamepadsStartPressThePauseAndClosingQuits) {
   o.frames = 1000;
   ASSERT_EQ(runWindow(o, engine), 0);
   EXPECT_EQ(engine.time().frameCount(), 4u) << "closing the window ends the run before its next frame";
+}
+
+// F11 in a run the player plays is a display choice, as on the settings'
+// page: from the choice in force, stored, taken up by the window. A run that
+// leaves the choice aside (a screenshot) switches the window alone.
+TEST_F(WindowEvents, F11SwitchesTheDisplayChoiceAndStoresIt) {
+  Engine engine(test::GameWorld::def());
+  engine.scenes().replaceWithEmpty("Display").createObject("Camera")->addComponent<Camera>();
+  Options o = options({});
+  o.headless = false;
+  o.frames = 2;
+  // The stored window mode (1 windowed, 2 fullscreen, 3 borderless, 0 never chosen) and after F11.
+  for (const auto& [stored, after] : {std::pair{1, 3}, {2, 1}, {3, 1}, {0, 3}}) {
+    engine.prefs().setInt("displayWindowMode", stored);
+    push(key(SDL_SCANCODE_F11, true));
+    push(key(SDL_SCANCODE_F11, false));
+    ASSERT_EQ(runWindow(o, engine), 0);
+    EXPECT_EQ(engine.prefs().getInt("displayWindowMode"), after) << stored;
+    EXPECT_EQ(RenderSettings::display.mode, WindowMode(after - 1)) << stored;
+  }
+  engine.prefs().setInt("displayWindowMode", 1);
+  push(key(SDL_SCANCODE_F11, true));
+  ASSERT_EQ(runWindow(options(fs::path("screenshots") / "f11.png"), engine), 0);
+  EXPECT_EQ(engine.prefs().getInt("displayWindowMode"), 1);
+  RenderSettings::display = {};
 }
 
 // A window run of one frame with these variables of the environment set (a

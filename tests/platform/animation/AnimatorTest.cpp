@@ -317,15 +317,15 @@ TEST_F(AnimatorFixture, UnknownNamesAreLoggedOncePerNameAndIgnored) {
   EXPECT_EQ(w.errorsContaining("no parameter \"inputJump\""), 1);
   EXPECT_EQ(w.errorsContaining("setTrigger(\"isDie\"): \"isDie\" is a bool parameter, not a trigger"), 1);
   EXPECT_EQ(w.errorsContaining("play(\"Fly\"): assets/animations/player.animator.json has no state \"Fly\""), 1);
-  EXPECT_EQ(w.errorsContaining("Animator on /Root: "), 4);
+  EXPECT_EQ(w.errorsContaining("/Root Animator: "), 4);
   EXPECT_EQ(a->currentStateName(), "Idle");
 
   Animator* bare = w.scene.createObject("Bare")->addComponent<Animator>();
   bare->setBool("isDie", true);
   bare->setTrigger("sceneClosing");
   w.frames(1, kQuarter);
-  EXPECT_EQ(w.errorsContaining("Animator on /Bare: setBool(\"isDie\"): there is no controller"), 1);
-  EXPECT_EQ(w.errorsContaining("Animator on /Bare"), 1);
+  EXPECT_EQ(w.errorsContaining("/Bare Animator: setBool(\"isDie\"): there is no controller"), 1);
+  EXPECT_EQ(w.errorsContaining("/Bare Animator"), 1);
 }
 
 // Names made once stand for the parameter's name, not its place: they work on
@@ -356,7 +356,7 @@ TEST_F(AnimatorFixture, ParametersSetByNameActAndWarnAsTheTextCallsDo) {
   }
   EXPECT_EQ(w.errorsContaining("no parameter \"isDei\" in assets/animations/player.animator.json"), 1);
   EXPECT_EQ(w.errorsContaining("setTrigger(\"isDie\"): \"isDie\" is a bool parameter, not a trigger"), 1);
-  EXPECT_EQ(w.errorsContaining("Animator on /Runner: no parameter \"isDie\""), 1);
+  EXPECT_EQ(w.errorsContaining("/Runner Animator: no parameter \"isDie\""), 1);
   EXPECT_THAT(a->parameterValues(), ElementsAre("isDie=false", "inputRun=true"));
 }
 

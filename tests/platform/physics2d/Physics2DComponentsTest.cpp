@@ -379,9 +379,11 @@ TEST(Physics2DComponents, SceneFileWith2DComponentsLoads) {
 
   // Bad values are named and replaced, and the scene plays on: numbers out of
   // their range by the scene loader, the body type by the body.
-  EXPECT_EQ(w.log.count("/Odd Rigidbody2D.bodyType: unknown type \"floaty\"; expected \"dynamic\", "
-                        "\"kinematic\" or \"static\"; using \"dynamic\""),
-            1);
+  EXPECT_EQ(
+      w.log.count(
+          "data/scenes/prototype2d.json: /Odd Rigidbody2D.bodyType: unknown type \"floaty\"; expected \"dynamic\", "
+          "\"kinematic\" or \"static\"; using \"dynamic\""),
+      1);
   EXPECT_EQ(w.log.count("data/scenes/prototype2d.json: /Odd Rigidbody2D.mass: expected a number above 0, got -1 "
                         "(the game uses 1)"),
             1);

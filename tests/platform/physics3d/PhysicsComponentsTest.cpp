@@ -271,7 +271,7 @@ TEST_F(World, ShapesAndCapsulesGivenNoSizeByCodeStayOffAndSayWhy) {
   walker->setHeight(0);
   walker->setHeight(-1);
   steps(2);
-  EXPECT_EQ(log.count("/Player CharacterController: a height must be above 0; it keeps the height it has"), 2);
+  EXPECT_EQ(log.count("/Player CharacterController.height: must be above 0; it keeps the height it has"), 2);
   EXPECT_FLOAT_EQ(walker->currentHeight(), 2.f);
   walker->height = 0;  // written straight into the field: the capsule keeps its height
   steps(2);

@@ -132,7 +132,7 @@ TEST(MeshRenderer, BuiltInShapesByNameAndAnUnknownNameDrawsABox) {
     });
     EXPECT_EQ(m->builtinShape(), c.shape) << c.name;
     const bool known = std::string(c.name) != "cube";
-    EXPECT_EQ(w.log.contains("/Thing: MeshRenderer.shape \"cube\" is not a built-in shape (box, plane, sphere, "
+    EXPECT_EQ(w.log.contains("/Thing MeshRenderer.shape: \"cube\" is not a built-in shape (box, plane, sphere, "
                              "capsule, cylinder); drawing a box"),
               !known)
         << c.name;
