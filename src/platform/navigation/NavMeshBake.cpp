@@ -79,9 +79,12 @@ TileLayout layoutOf(const dtMeshHeader& h) {
   return l;
 }
 
-bool finiteAll(const float* v, std::size_t n) {
+// Coordinates this far out still square without overflow in Detour's distances.
+constexpr float kFarthest = 1e9f;
+
+bool saneAll(const float* v, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
-    if (!std::isfinite(v[i])) return false;
+    if (!(std::fabs(v[i]) <= kFarthest)) return false;
   return true;
 }
 
@@ -102,8 +105,8 @@ std::string tileFault(const unsigned char* data, std::size_t size) {
   if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return "the navigation data has off-mesh links";
   if (h.detailMeshCount != h.polyCount) return "the navigation data's height detail does not match its polygons";
   const float numbers[] = {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor};
-  if (!finiteAll(numbers, 4) || !finiteAll(h.bmin, 3) || !finiteAll(h.bmax, 3) || !(h.bvQuantFactor > 0.f))
-    return "the navigation data's bounds are not finite";
+  if (!saneAll(numbers, 4) || !saneAll(h.bmin, 3) || !saneAll(h.bmax, 3) || !(h.bvQuantFactor > 0.f))
+    return "the navigation data's bounds are not finite or too far out";
   // Points are quantised to 16 bits over the bounds to walk the search tree.
   for (int i = 0; i < 3; ++i) {
     if (!(h.bmin[i] <= h.bmax[i])) return "the navigation data's bounds are inverted";
@@ -112,9 +115,9 @@ std::string tileFault(const unsigned char* data, std::size_t size) {
   const TileLayout l = layoutOf(h);
   if (l.end != size) return "the navigation data's size does not match its counts";
 
-  if (!finiteAll(reinterpret_cast<const float*>(data + l.verts), 3 * std::size_t(h.vertCount)) ||
-      !finiteAll(reinterpret_cast<const float*>(data + l.detailVerts), 3 * std::size_t(h.detailVertCount)))
-    return "a vertex of the navigation data is not finite";
+  if (!saneAll(reinterpret_cast<const float*>(data + l.verts), 3 * std::size_t(h.vertCount)) ||
+      !saneAll(reinterpret_cast<const float*>(data + l.detailVerts), 3 * std::size_t(h.detailVertCount)))
+    return "a vertex of the navigation data is not finite or too far out";
   const auto* polys = reinterpret_cast<const dtPoly*>(data + l.polys);
   const auto* details = reinterpret_cast<const dtPolyDetail*>(data + l.detailMeshes);
   const unsigned char* tris = data + l.detailTris;
@@ -131,10 +134,20 @@ std::string tileFault(const unsigned char* data, std::size_t size) {
     if (std::size_t(d.vertBase) + d.vertCount > std::size_t(h.detailVertCount) ||
         std::size_t(d.triBase) + d.triCount > std::size_t(h.detailTriCount))
       return "the height detail of polygon " + std::to_string(p) + " points past the tile";
-    for (unsigned t = 0; t < d.triCount; ++t)
+    // Detour's nearest point on a polygon takes it from an edge of a real
+    // triangle, or from an edge on the polygon's border, and reads through a
+    // null pointer when there is none.
+    bool border = false;
+    for (unsigned t = 0; t < d.triCount; ++t) {
+      const unsigned char* tri = tris + 4 * (std::size_t(d.triBase) + t);
       for (int k = 0; k < 3; ++k)
-        if (tris[4 * (std::size_t(d.triBase) + t) + std::size_t(k)] >= poly.vertCount + d.vertCount)
+        if (tri[k] >= poly.vertCount + d.vertCount)
           return "the height detail of polygon " + std::to_string(p) + " points past its vertices";
+      if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+        return "the height detail of polygon " + std::to_string(p) + " has a triangle without area";
+      for (int k = 0; k < 3; ++k) border = border || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY);
+    }
+    if (!border) return "the height detail of polygon " + std::to_string(p) + " has no edge on its border";
   }
   const auto* nodes = reinterpret_cast<const dtBVNode*>(data + l.bvTree);
   for (int n = 0; n < h.bvNodeCount; ++n) {

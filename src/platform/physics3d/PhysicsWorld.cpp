@@ -16,6 +16,13 @@ constexpr float kMinSize = 1e-4f;
 
 btTransform toBtTransform(const PhysicsPlacement& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 
+// Rounds of the contact solver each step (Bullet's own is 10): piles and
+// stacks of four stand as well with six, at two thirds of the cost.
+constexpr int kSolverIterations = 6;
+// Seconds a body keeps under its sleeping speeds before it falls asleep
+// (Bullet's own is 2): a dropped crate rests in half a second.
+constexpr float kSleepAfter = 0.5f;
+
 // Placements synced in from the scene graph every frame carry rounding noise;
 // changes below these are not moves.
 constexpr float kSamePosition = 1e-5f;
@@ -44,6 +51,10 @@ PhysicsWorld::Impl::Impl(const WorldDef& d) : def(d) {
   // Static and query objects get their bounds updated when they move, not every step.
   world->setForceUpdateAllAabbs(false);
   world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+  world->getSolverInfo().m_numIterations = kSolverIterations;
+  // How long a body keeps under its sleeping speeds before it falls asleep.
+  // Bullet keeps this for the whole program; every world here uses the same.
+  gDeactivationTime = kSleepAfter;
   emptyShape = std::make_unique<btEmptyShape>();
 }
 

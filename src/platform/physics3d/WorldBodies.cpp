@@ -10,7 +10,8 @@ namespace vl {
 
 namespace {
 
-// Resting bodies fall asleep below these speeds (units/s, rad/s) held for 2 s.
+// Resting bodies fall asleep below these speeds (units/s, rad/s) held for
+// 0.5 s (the world's kSleepAfter).
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 

@@ -39,6 +39,13 @@ T& at(std::string& file, std::size_t offset) {
 }
 dtMeshHeader& tileHeader(std::string& file) { return at<dtMeshHeader>(file, kHeader); }
 
+// The first triangle of the height detail: its triangles come just before the
+// search tree, which ends the tile (there are no off-mesh links).
+char* detailTriangle(std::string& f) {
+  const dtMeshHeader& h = tileHeader(f);
+  return f.data() + f.size() - sizeof(dtBVNode) * std::size_t(h.bvNodeCount) - 4 * std::size_t(h.detailTriCount);
+}
+
 // Puts the checksum right again after a change, so the checks behind it are reached.
 void reseal(std::string& file) {
   file = sealBakedNavMesh(at<std::uint64_t>(file, 16), std::string_view(file).substr(kHeader));
@@ -131,7 +138,7 @@ TEST(NavMeshBake, DamagedFilesAreRefusedAndTheMeshCanStillBeBuilt) {
          tileHeader(f).bmax[1] = std::numeric_limits<float>::infinity();
          reseal(f);
        },
-       Result::Damaged, "the navigation data's bounds are not finite"},
+       Result::Damaged, "the navigation data's bounds are not finite or too far out"},
       {"a polygon corner past the vertices",
        [](std::string& f) {
          const std::size_t polys = kHeader + sizeof(dtMeshHeader) + 12 * std::size_t(tileHeader(f).vertCount);
@@ -146,7 +153,6 @@ TEST(NavMeshBake, DamagedFilesAreRefusedAndTheMeshCanStillBeBuilt) {
          reseal(f);
        },
        Result::Damaged, "polygon 1 of the navigation data points past the tile"},
-      // The search tree ends the tile (there are no off-mesh links); the detail triangles come before it.
       {"a search tree that skips past its end",
        [](std::string& f) {
          at<dtBVNode>(f, f.size() - sizeof(dtBVNode)).i = -2;
@@ -161,13 +167,30 @@ TEST(NavMeshBake, DamagedFilesAreRefusedAndTheMeshCanStillBeBuilt) {
        Result::Damaged, "the search tree of the navigation data points past the tile"},
       {"a height detail triangle past its vertices",
        [](std::string& f) {
-         const dtMeshHeader& h = tileHeader(f);
-         const std::size_t tris =
-             f.size() - sizeof(dtBVNode) * std::size_t(h.bvNodeCount) - 4 * std::size_t(h.detailTriCount);
-         f[tris] = char(200);
+         detailTriangle(f)[0] = char(200);
          reseal(f);
        },
        Result::Damaged, "the height detail of polygon 0 points past its vertices"},
+      // Detour's nearest point on such a polygon reads through a null pointer.
+      {"a height detail triangle without area",
+       [](std::string& f) {
+         detailTriangle(f)[1] = detailTriangle(f)[0];
+         reseal(f);
+       },
+       Result::Damaged, "the height detail of polygon 0 has a triangle without area"},
+      {"a height detail with no edge on the border",
+       [](std::string& f) {
+         const dtMeshHeader& h = tileHeader(f);
+         for (int t = 0; t < h.detailTriCount; ++t) detailTriangle(f)[4 * t + 3] = 0;
+         reseal(f);
+       },
+       Result::Damaged, "the height detail of polygon 0 has no edge on its border"},
+      {"a vertex too far out",
+       [](std::string& f) {
+         at<float>(f, kHeader + sizeof(dtMeshHeader)) = 1e20f;
+         reseal(f);
+       },
+       Result::Damaged, "a vertex of the navigation data is not finite or too far out"},
   };
   const std::string good = bakedLevel();
   ASSERT_EQ(tileHeader(const_cast<std::string&>(good)).offMeshConCount, 0);
