@@ -143,7 +143,7 @@ void PhysicsWorld::Impl::buildShape(ColliderSlot& c, Vec3 scale) {
 }
 
 void PhysicsWorld::Impl::addObject(ColliderSlot& c) {
-  if (c.inWorld) return;
+  if (c.inWorld || c.viaBody) return;
   int group = static_cast<int>(1u << c.layer);
   int mask = static_cast<int>(c.mask);
   btCollisionObject* o = c.object.get();
@@ -261,7 +261,8 @@ ColliderId PhysicsWorld::addCollider(const ColliderDef& def) {
   c.object->setUserIndex(static_cast<int>(i));
   if (c.isTrigger) ++w.triggerCount;
   w.touched(c);
-  if (c.enabled) w.addObject(c);
+  // A body's collider gets its place in the broadphase as its body is rebuilt.
+  if (c.enabled && !b) w.addObject(c);
   if (b) {
     b->parts.push_back(i);
     w.rebuildBody(def.body.index);
@@ -273,7 +274,7 @@ void PhysicsWorld::removeCollider(ColliderId id) {
   Impl& w = *impl_;
   ColliderSlot& c = w.collider(id);
   VL_CHECK(!c.capsule, "a character capsule's collider is removed with its mover");
-  if (c.inWorld) w.wakeAround(*c.object);
+  if (w.present(c)) w.wakeAround(*c.object);
   w.removeObject(c);
   w.touched(c);
   if (c.isTrigger) --w.triggerCount;
@@ -304,7 +305,7 @@ void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
   if (enabled) {
     w.addObject(c);
   } else {
-    if (c.inWorld) w.wakeAround(*c.object);
+    if (w.present(c)) w.wakeAround(*c.object);
     w.removeObject(c);
   }
   if (c.body.valid()) w.rebuildBody(c.bodySlot);
