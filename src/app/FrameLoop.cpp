@@ -139,15 +139,15 @@ std::string timingReport(std::vector<FrameRecord> frames, const FrontEnd& front)
   char text[768];
   int used = std::snprintf(
       text, sizeof text,
-      "%sframes %zu: mean %.3f ms (%.1f fps), p50 %.3f ms, p95 %.3f ms\n"
-      "main thread CPU per frame: mean %.3f ms, p50 %.3f ms, p95 %.3f ms\n"
+      "%sframes %zu: mean %.3f ms (%.1f fps), p50 %.3f ms, p95 %.3f ms, worst %.3f ms\n"
+      "main thread CPU per frame: mean %.3f ms, p50 %.3f ms, p95 %.3f ms, worst %.3f ms\n"
       "per frame: fixed calls %.3f ms, physics step and reports %.3f ms, frame calls %.3f ms, "
       "late %.3f ms (%.2f fixed steps); outside the scene's calls (input, scripts, interface, starts, showing) "
       "%.3f ms\n",
       front.timingTitle().c_str(), frames.size(), mean * 1e3, 1.0 / mean, pct(0.5) * 1e3, pct(0.95) * 1e3,
-      meanCpu * 1e3, at(sortedCpu, 0.5) * 1e3, at(sortedCpu, 0.95) * 1e3, sum.fixedCalls / n * 1e3,
-      sum.systems / n * 1e3, sum.frameCalls / n * 1e3, sum.late / n * 1e3, double(sum.fixedSteps) / n,
-      std::max(0.0, mean - scene) * 1e3);
+      sorted.back() * 1e3, meanCpu * 1e3, at(sortedCpu, 0.5) * 1e3, at(sortedCpu, 0.95) * 1e3, sortedCpu.back() * 1e3,
+      sum.fixedCalls / n * 1e3, sum.systems / n * 1e3, sum.frameCalls / n * 1e3, sum.late / n * 1e3,
+      double(sum.fixedSteps) / n, std::max(0.0, mean - scene) * 1e3);
   if (front.draws() && used > 0 && std::size_t(used) < sizeof text)
     std::snprintf(text + used, sizeof text - std::size_t(used),
                   "per frame: render CPU %.3f ms, draw calls %.1f (shadow pass %.1f)\n", cpu / n, calls / n,

@@ -408,6 +408,8 @@ int runWindow(const Options& options, Engine& engine, RunSession* session, const
                    "they may miss the on-screen controls\n",
                    scriptScreen->width, scriptScreen->height, size.width, size.height);
   }
+  // Before the renderer: its warm-up frame builds the interface's font atlas.
+  if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
   std::unique_ptr<Renderer> renderer =
       Renderer::create(*window, {.assetRoot = engine.assets().root(), .log = &log}, &error);
   if (!renderer) {
@@ -415,7 +417,6 @@ int runWindow(const Options& options, Engine& engine, RunSession* session, const
     return 1;
   }
   startClockMark("renderer made");
-  if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
   if (!firstScene.empty()) {
     const bool loaded = engine.scenes().loadNow(firstScene);
     startClockMark("scene loaded");
