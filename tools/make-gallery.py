@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Takes a picture of every level of the season and writes the gallery page:
 docs/gallery/<Level>.png (1280 x 720, drawn offscreen by the game itself,
-half a second after the start, from the player's eyes at the start) and
+nine seconds after the start, when the controls hint is gone, from the eyes
+of a player who has stood still on the start) and
 docs/gallery.md. The levels are those of the scene list whose finish stores
 their progress key "season1_<name>", in the list's order; a level added to
 the list joins the gallery on the next run. The game is built first if it
@@ -19,7 +20,9 @@ import tempfile
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 GALLERY = os.path.join(ROOT, "docs", "gallery")
-FRAMES = 30  # half a second at 1/60 s: the player has settled on the start
+# Nine seconds at 1/60 s: the controls hint (8 s) has gone, and no level kills or moves a player who
+# stands on the start that long (tests/levels/StandingAtTheStartTest.cpp).
+FRAMES = 540
 CHALLENGES = "season1_HermesTrials"
 
 
@@ -65,8 +68,9 @@ def shoot(game, name, data):
 
 def page(levels):
     lines = ["# The season in pictures", "",
-             "Each level of the season as the player first sees it, from the start, half a",
-             "second in (1280 × 720, drawn offscreen by the game). `python3 tools/make-gallery.py`",
+             "Each level of the season as the player first sees it, from the start, nine",
+             "seconds in, once the controls hint has gone (1280 × 720, drawn offscreen by the",
+             "game). `python3 tools/make-gallery.py`",
              "takes them again; `docs/levels.md` describes the levels and how they are made.", ""]
     for title, challenge in (("The normal levels", False), ("The challenge levels", True)):
         group = [n for n, c in levels if c == challenge]

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the season's level scenes from their descriptions in tools/levels/:
-for each level module there (every .py file but the kit, the themes and the
-replay planner) its scene under assets/scenes/, its targets under
+for each level module there (every .py file but the kit, the themes, the
+replay planner and the device converter) its scene under assets/scenes/, its targets under
 assets/leveldata/, and the materials of every theme under assets/materials/. The output is the same on
 every run; commit it with the description that made it.
 
@@ -57,7 +57,7 @@ def main():
     baking = "--no-bake" not in args
     args = [a for a in args if a != "--no-bake"]
     names = args or sorted(f[:-3] for f in os.listdir(os.path.join(here, "levels"))
-                                   if f.endswith(".py") and f not in ("levelkit.py", "themes.py", "replay.py"))
+                                   if f.endswith(".py") and f not in ("levelkit.py", "themes.py", "replay.py", "devices.py"))
     for theme in THEMES.values():
         for role, m in theme.materials.items():
             write(os.path.join(ASSETS, "materials", theme.material_name(role) + ".json"), json.dumps(m))

@@ -1,5 +1,6 @@
 #include "hazards/HazardComponents.hpp"
 
+#include "hazards/DestroyAfterDelay.hpp"
 #include "hazards/LavaMoveUp.hpp"
 #include "hazards/LerpTransformObject.hpp"
 #include "hazards/Magnet.hpp"
@@ -14,6 +15,7 @@
 #include "hazards/SlowMotionTime.hpp"
 #include "hazards/SoundTrigger.hpp"
 #include "hazards/SpawnMega.hpp"
+#include "hazards/StartArea.hpp"
 #include "hazards/TrapEventFx.hpp"
 #include "hazards/TrapTrigger.hpp"
 #include "hazards/TriggerStopSlowMo.hpp"
@@ -37,6 +39,7 @@ void registerHazardComponents() {
     r.add<SlowMotionTime>("SlowMotionTime");
     r.add<screenSlowMo>("screenSlowMo");
     r.add<TriggerStopSlowMo>("TriggerStopSlowMo");
+    r.add<StartArea>("StartArea");
     // The spawner.
     r.add<SpawnMega>("SpawnMega");
     // Moving mechanisms.
@@ -56,6 +59,7 @@ void registerHazardComponents() {
     r.add<ShaderOffset>("ShaderOffset");
     r.add<RandomPlayAudio>("RandomPlayAudio");
     r.add<turnOffOnDelay>("turnOffOnDelay");
+    r.add<DestroyAfterDelay>("DestroyAfterDelay");
     r.add<ignoreAudioListenerSource>("ignoreAudioListenerSource");
     r.add<PEDestoryTimed>("PEDestoryTimed");
     return true;

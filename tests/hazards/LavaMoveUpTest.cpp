@@ -1,12 +1,16 @@
 // Rising lava: the first second's wait, the rise in scaled time, the kill on
 // contact, the freeze while dead, the return at the respawn, the finish (with
-// and without a death before it), and a lava without its finish volume.
+// and without a death before it), a lava without its finish volume, and a
+// lava that waits for the player to walk off the start.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "HazardTestSupport.hpp"
 #include "RespawnRig.hpp"
 #include "hazards/LavaMoveUp.hpp"
+#include "hazards/StartArea.hpp"
 #include "levelflow/EndLevelTrigger.hpp"
 
 namespace vl::test {
@@ -20,7 +24,9 @@ struct Lava {
   EndLevelTrigger* finish = nullptr;
   Object* object = nullptr;
 
-  explicit Lava(float speed = 1, bool withFinish = true) {
+  using Extra = std::function<void(Lava&, RespawnRig&)>;
+
+  explicit Lava(float speed = 1, bool withFinish = true, const Extra& extra = {}) {
     rig = std::make_unique<RespawnRig>([&](RespawnRig& r) {
       Object* end = r.scene->createObject("Finish");
       end->setPosition({40, 1, 0});
@@ -34,6 +40,7 @@ struct Lava {
       lava = object->addComponent<LavaMoveUp>();
       lava->speedMove = speed;
       if (withFinish) lava->endLvlTrigger = finish;
+      if (extra) extra(*this, r);
     });
   }
   float risen() const { return object->position().y - kLavaStart.y; }
@@ -123,6 +130,45 @@ TEST(LavaMoveUpTest, WithoutItsFinishVolumeItSaysSoOnceAndDoesNothing) {
             1);
   l.rig->teleport(l.object->position());
   EXPECT_FALSE(l.rig->health->isPlayerDie);
+}
+
+TEST(LavaMoveUpTest, LeftOffUnderAStartAreaItWaitsForThePlayerToWalkOutThenRisesAsEver) {
+  StartArea* area = nullptr;
+  Lava l(1, true, [&](Lava& l, RespawnRig& r) {
+    l.lava->setEnabled(false);
+    Object* o = r.scene->createObject("LavaStart");
+    o->setPosition({1, 1, 1.5f});  // round the player and the start point
+    auto* box = o->addComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {6, 4, 6};
+    area = o->addComponent<StartArea>();
+    area->enableOnLeave = {Ref<Component>(l.lava)};
+  });
+  RespawnRig& r = *l.rig;
+  r.run(5);
+  EXPECT_EQ(l.risen(), 0.f) << "the player stands at the start";
+  Object* prop = r.scene->createObject("Prop");
+  area->onTriggerExit(*prop->addComponent<BoxCollider>());
+  EXPECT_FALSE(l.lava->enabled()) << "only the player's leaving counts";
+
+  r.teleport({15, 1, 0});
+  r.frames(1);
+  ASSERT_TRUE(l.lava->enabled());
+  r.run(0.9);
+  EXPECT_EQ(l.risen(), 0.f) << "its own second, from the player's leaving";
+  r.run(0.3);
+  const float risen = l.risen();
+  EXPECT_GT(risen, 0.f);
+  r.teleport({1, 1, 1.5f});
+  r.teleport({15, 1, 0});
+  r.run(1);
+  EXPECT_NEAR(l.risen() - risen, 1.04f, 1e-3f) << "walking back in and out again changes nothing";
+
+  r.health->Die();
+  r.run(3);  // respawned at the start, inside the area
+  EXPECT_GT(l.risen(), 1.f) << "after a death it rises again at once";
+  EXPECT_LT(l.risen(), 2.f);
+  EXPECT_EQ(errorLines(r.log()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -444,5 +444,20 @@ TEST(SpawnMegaTest, ASpawnerWithoutItsTemplatesSaysSoAndSpawnsNothing) {
                 "object); SpawnMega does nothing"}));
 }
 
+// The junk the droppers rain is destroyed when it reaches the floor, not kept
+// hidden: a minute of it leaves only the pieces still in the air.
+TEST(SpawnMegaTest, AMinuteOfRainedJunkLeavesOnlyThePiecesInTheAir) {
+  Spawner r([](Spawner& r, SpawnMega& s) {
+    s.ObSingle = r.load("templates/Junk.json");
+    s.timeBetweenSpawns = 0.25f;
+    s.debugMode = false;
+  });
+  r.w.frames(3000);
+  int junk = 0;
+  for (Object* o : r.w.scene->allObjects()) junk += o->name() == "Junk" ? 1 : 0;
+  EXPECT_GE(junk, 7) << "falling for 2 s, one every 0.25 s";
+  EXPECT_LE(junk, 9);
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -1,5 +1,6 @@
 """GetOut: a challenge level, a long escape up the throat of a volcano from
-lava that rises fast the whole way (0.8 a second, from 4 below the start).
+lava that rises fast the whole way (0.8 a second, from 4 below the start,
+a second after the player's first steps off the start).
 The way is one climb of steps, ledges for the air jump, jump pads, boosted
 leaps over gaps, a crawl through a fallen vent, pools of still lava on the
 ledges and hammers of an old mine: stop anywhere and the lava catches up.
@@ -98,7 +99,7 @@ def levels():
     L.wall("ShaftLeft", -W - 1, -W, -7, end + 1, -8, C.top + 8, role="wall")
     L.wall("ShaftRight", W, W + 1, -7, end + 1, -8, C.top + 8, role="wall")
     L.wall("ShaftEnd", -W, W, end, end + 1, -8, C.top + 8, role="wall")
-    L.lava("Lava", -W, W, -6, end, -4, 0.8)
+    L.lava("Lava", -W, W, -6, end, -4, 0.8, start_area=(-W, W, -6, 2))
 
     L.targets = targets(die=(0, 2, 5), time=(53, 90, 140), collect=(10, 7, 3))
     return [L]

@@ -1,7 +1,8 @@
 """LavaTown: rising lava in a town. The player first meets lava still: a
 glowing canal across the market square with a footbridge over it. Past the
 first checkpoint the town's lava starts to climb out of the streets (from 4
-below the square at 0.15 a second, a second after the start), and the way
+below the square at 0.3 a second, a second after the player leaves the
+square: it waits while the player stands at the start), and the way
 leads up out of its reach over the roofs: a step onto the first roof, gaps
 between houses, a long roof with a boost strip to a far roof, a jump pad up
 the clock tower, a beam to crouch under, and the last climb to the bell
@@ -46,7 +47,7 @@ def levels():
 
     # 2. Up onto the roofs, ahead of the rising lava.
     L.checkpoint(0, 0, 26)
-    L.lava("Lava", -W, W, -6, 302, -4, 0.3)
+    L.lava("Lava", -W, W, -6, 302, -4, 0.3, start_area=(-W, W, -6, 25))
     L.block("Cart", -W, W, 34, 38, -4, 0.8, role="wood")
     L.block("RoofA", -W, W, 38, 48, -4, 1.6, role="roof")
     L.block("RoofB", -W, W, 50, 58, -4, 1.6, role="roof")

@@ -177,20 +177,34 @@ class Level:
 
     # --- hazards -------------------------------------------------------
 
-    def lava(self, name, x0, x1, z0, z1, top, speed, depth=2.0, embers=True):
-        """Lava whose surface starts at `top` and rises `speed` units a second after 1 s."""
+    def lava(self, name, x0, x1, z0, z1, top, speed, depth=2.0, embers=True, start_area=None):
+        """Lava whose surface starts at `top` and rises `speed` units a second after 1 s. With `start_area`
+        ((x0, x1, z0, z1) round the start) it waits, still, until the player first walks out of that area
+        (a `StartArea` volume on the start's floor switches it on), and its second begins then."""
         children = []
         if embers:
             children.append({"name": "Embers", "position": [0, 0.5, 0], "components": {"ParticleEmitter": {
                 "rate": r(min(60.0, (x1 - x0) * (z1 - z0) / 8)), "lifetime": 1.6, "lifetimeVariation": 0.5,
                 "speed": 1.2, "speedVariation": 0.6, "spread": 30, "emitBox": [1, 0, 1], "startSize": 0.18,
                 "endSize": 0.02, "maxParticles": 120}}})
+        rise = {"endLvlTrigger": FINISH, "speedMove": r(float(speed))}
+        if start_area:
+            rise = {"enabled": False, **rise}
+            self.start_area(name + "Start", *start_area, [{"object": "/" + name, "component": "LavaMoveUp"}])
         return self.add({"name": name, "position": vec((x0 + x1) / 2, top - depth / 2, (z0 + z1) / 2),
                          "scale": vec(x1 - x0, depth, z1 - z0), "components": {
                              "BoxCollider": {"isTrigger": True, "size": [1, 1, 1]},
                              "MeshRenderer": {"shape": "box", "material": "materials/Lava.json"},
-                             "LavaMoveUp": {"endLvlTrigger": FINISH, "speedMove": r(float(speed))}},
+                             "LavaMoveUp": rise},
                          "children": children})
+
+    def start_area(self, name, x0, x1, z0, z1, enable, height=4.0):
+        """A volume over x0..x1, z0..z1 from the start's floor up `height` that switches on the components
+        `enable` (references) the first time the player walks out of it."""
+        floor = self.start_at[1]
+        return self.add({"name": name, "position": vec((x0 + x1) / 2, floor + height / 2 - 0.5, (z0 + z1) / 2),
+                         "components": {"BoxCollider": {"isTrigger": True, "size": vec(x1 - x0, height + 1, z1 - z0)},
+                                        "StartArea": {"enableOnLeave": enable}}})
 
     def nav(self, name, x0, x1, z0, z1, floor):
         """Ground the chasers may run on: x0..x1, z0..z1 at `floor` (one box for every chaser on it)."""
@@ -332,8 +346,9 @@ class Level:
                             "spawnMaxLocation3": vec(x1, top, z1)})
         else:
             spawner["specificSpawnPoint"] = vec(x, top, z)
-            self.box(name + "Shadow", (x, floor + 0.01, z), (1.5, 0.02, 1.5), role="metal", collider=False,
-                     color=(0.15, 0.12, 0.12))
+            # The floor's own texture, darkened: a shadow or a stain, not a hole.
+            self.box(name + "Shadow", (x, floor + 0.01, z), (1.5, 0.02, 1.5), role="floor", collider=False,
+                     color=(0.45, 0.4, 0.38))
         if first:
             spawner["singleSpawnTime"] = r(float(first))
         if after_z is not None:

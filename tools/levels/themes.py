@@ -59,8 +59,8 @@ STONE = dict(specular=0.08, shininess=8)
 THEMES = {t.name: t for t in [
     # A bright training yard: white sky, clean plates, friendly colours.
     Theme("Training", zenith=(0.30, 0.52, 0.85), horizon=(0.78, 0.87, 0.95), ground=(0.40, 0.42, 0.40),
-          sun_rotation=(55, -30, 0), sun_color=(1, 0.97, 0.9), sun_intensity=1.15, ambient=(0.45, 0.5, 0.58),
-          fog=(60, 300), materials={
+          sun_rotation=(55, -30, 0), sun_color=(1, 0.97, 0.9), sun_intensity=1.15, ambient=(0.6, 0.65, 0.72),
+          fog=(60, 300), bounce=(0.8, 0.8, 0.8), materials={
               "floor": mat((0.72, 0.76, 0.8), "plates", 0.25, **METAL),
               "wall": mat((0.55, 0.6, 0.7), "plates", 0.25),
               "accent": mat((1.0, 0.62, 0.2)),
@@ -70,8 +70,8 @@ THEMES = {t.name: t for t in [
               "creature": mat((0.5, 0.7, 0.4))}),
     # A town in a volcano's shadow: a smoky orange sky, warm bricks, dark cobbles.
     Theme("Town", zenith=(0.35, 0.22, 0.2), horizon=(0.92, 0.55, 0.3), ground=(0.25, 0.15, 0.12),
-          sun_rotation=(35, 60, 0), sun_color=(1, 0.78, 0.55), sun_intensity=1.1, ambient=(0.5, 0.38, 0.34),
-          fog=(35, 200), materials={
+          sun_rotation=(35, 60, 0), sun_color=(1, 0.78, 0.55), sun_intensity=1.1, ambient=(0.72, 0.6, 0.54),
+          fog=(35, 200), bounce=(0.95, 0.8, 0.7), materials={
               "floor": mat((0.55, 0.5, 0.48), "cobble", 0.35, **STONE),
               "wall": mat((0.78, 0.45, 0.33), "brick", 0.5, **STONE),
               "roof": mat((0.45, 0.2, 0.16), "planks", 0.6),
@@ -82,8 +82,8 @@ THEMES = {t.name: t for t in [
               "creature": mat((0.5, 0.4, 0.3))}),
     # Sun-bleached ruins: a pale sky, sandstone blocks, moss.
     Theme("Ruins", zenith=(0.38, 0.6, 0.86), horizon=(0.93, 0.88, 0.76), ground=(0.5, 0.45, 0.36),
-          sun_rotation=(60, 20, 0), sun_color=(1, 0.93, 0.8), sun_intensity=1.25, ambient=(0.5, 0.5, 0.52),
-          fog=(50, 260), materials={
+          sun_rotation=(60, 20, 0), sun_color=(1, 0.93, 0.8), sun_intensity=1.25, ambient=(0.62, 0.62, 0.64),
+          fog=(50, 260), bounce=(0.85, 0.8, 0.7), materials={
               "floor": mat((0.82, 0.74, 0.58), "blocks", 0.3, **STONE),
               "wall": mat((0.74, 0.66, 0.52), "blocks", 0.3, **STONE),
               "accent": mat((0.45, 0.6, 0.35), "grass", 0.5),
@@ -93,8 +93,8 @@ THEMES = {t.name: t for t in [
               "creature": mat((0.6, 0.55, 0.4))}),
     # A green valley of giant ferns where the beasts roam: lush grass, a teal sky.
     Theme("Fantasy", zenith=(0.2, 0.5, 0.62), horizon=(0.75, 0.92, 0.85), ground=(0.25, 0.35, 0.22),
-          sun_rotation=(50, -70, 0), sun_color=(1, 0.95, 0.82), sun_intensity=1.15, ambient=(0.42, 0.55, 0.5),
-          fog=(40, 220), materials={
+          sun_rotation=(50, -70, 0), sun_color=(1, 0.95, 0.82), sun_intensity=1.15, ambient=(0.62, 0.75, 0.7),
+          fog=(40, 220), bounce=(0.85, 0.85, 0.8), materials={
               "floor": mat((0.5, 0.72, 0.38), "grass", 0.35, **STONE),
               "wall": mat((0.55, 0.5, 0.45), "blocks", 0.35, **STONE),
               "accent": mat((0.95, 0.45, 0.7)),
@@ -104,8 +104,8 @@ THEMES = {t.name: t for t in [
               "creature": mat((1, 1, 1), "grass", 0.8)}),
     # The town at night: a deep blue sky, a cold moon, warm lamps.
     Theme("Night", zenith=(0.02, 0.03, 0.09), horizon=(0.12, 0.14, 0.28), ground=(0.03, 0.03, 0.05),
-          sun_rotation=(40, 150, 0), sun_color=(0.55, 0.65, 1), sun_intensity=0.5, ambient=(0.22, 0.24, 0.38),
-          fog=(25, 140), sun=False, bounce=(0.5, 0.5, 0.65), materials={
+          sun_rotation=(40, 150, 0), sun_color=(0.55, 0.65, 1), sun_intensity=0.5, ambient=(0.28, 0.3, 0.46),
+          fog=(25, 140), sun=False, bounce=(0.65, 0.65, 0.8), materials={
               "floor": mat((0.42, 0.44, 0.52), "cobble", 0.35, **STONE),
               "wall": mat((0.8, 0.68, 0.74), "brick", 0.5, **STONE),
               "roof": mat((0.2, 0.22, 0.3), "planks", 0.6),
@@ -129,8 +129,8 @@ THEMES = {t.name: t for t in [
               "creature": mat((0.7, 0.8, 0.9))}),
     # The town burning at dusk: an ash-red sky, scorched bricks, soot on the roofs.
     Theme("Ember", zenith=(0.18, 0.07, 0.08), horizon=(0.75, 0.3, 0.15), ground=(0.15, 0.08, 0.06),
-          sun_rotation=(18, 75, 0), sun_color=(1, 0.55, 0.3), sun_intensity=1.0, ambient=(0.42, 0.26, 0.22),
-          fog=(25, 170), bounce=(0.6, 0.3, 0.2), materials={
+          sun_rotation=(18, 75, 0), sun_color=(1, 0.55, 0.3), sun_intensity=1.0, ambient=(0.78, 0.55, 0.48),
+          fog=(25, 170), bounce=(1, 0.8, 0.7), materials={
               "floor": mat((0.42, 0.36, 0.34), "cobble", 0.35, **STONE),
               "wall": mat((0.55, 0.3, 0.24), "brick", 0.5, **STONE),
               "roof": mat((0.25, 0.16, 0.15), "planks", 0.6),
@@ -141,8 +141,8 @@ THEMES = {t.name: t for t in [
               "creature": mat((0.5, 0.35, 0.3))}),
     # A swamp forest under a storm: a sick green sky, mud, mossy stones, dark trunks.
     Theme("Swamp", zenith=(0.1, 0.16, 0.12), horizon=(0.45, 0.55, 0.38), ground=(0.12, 0.14, 0.08),
-          sun_rotation=(45, -120, 0), sun_color=(0.85, 0.95, 0.7), sun_intensity=0.95, ambient=(0.42, 0.5, 0.38),
-          fog=(20, 130), bounce=(0.3, 0.35, 0.2), materials={
+          sun_rotation=(45, -120, 0), sun_color=(0.85, 0.95, 0.7), sun_intensity=0.95, ambient=(0.55, 0.64, 0.5),
+          fog=(20, 130), bounce=(0.75, 0.8, 0.6), materials={
               "floor": mat((0.4, 0.45, 0.28), "grass", 0.35, **STONE),
               "wall": mat((0.6, 0.66, 0.52), "blocks", 0.35, **STONE),
               "accent": mat((0.95, 0.8, 0.25), emissive=(0.3, 0.2, 0.02)),
@@ -152,8 +152,8 @@ THEMES = {t.name: t for t in [
               "creature": mat((1, 1, 1), "grass", 0.8)}),
     # The end of the world: a bruised purple sky over cracked stone, rust and ice together.
     Theme("Apocalypse", zenith=(0.16, 0.06, 0.22), horizon=(0.85, 0.4, 0.45), ground=(0.2, 0.1, 0.15),
-          sun_rotation=(25, -40, 0), sun_color=(1, 0.7, 0.75), sun_intensity=1.05, ambient=(0.52, 0.42, 0.55),
-          fog=(30, 200), bounce=(0.45, 0.3, 0.4), materials={
+          sun_rotation=(25, -40, 0), sun_color=(1, 0.7, 0.75), sun_intensity=1.05, ambient=(0.64, 0.54, 0.66),
+          fog=(30, 200), bounce=(0.8, 0.65, 0.75), materials={
               "floor": mat((0.55, 0.5, 0.55), "blocks", 0.3, **STONE),
               "wall": mat((0.72, 0.62, 0.76), "basalt", 0.4, **STONE),
               "roof": mat((0.35, 0.2, 0.3), "planks", 0.6),
@@ -166,8 +166,8 @@ THEMES = {t.name: t for t in [
               "creature": mat((0.55, 0.4, 0.5))}),
     # Inside the volcano: black basalt, a red glow from below, smoke for a sky.
     Theme("Volcano", zenith=(0.2, 0.07, 0.05), horizon=(0.7, 0.28, 0.12), ground=(0.5, 0.12, 0.02),
-          sun_rotation=(70, 10, 0), sun_color=(1, 0.55, 0.3), sun_intensity=1.0, ambient=(0.62, 0.36, 0.28),
-          fog=(25, 150), bounce=(0.9, 0.35, 0.1), materials={
+          sun_rotation=(70, 10, 0), sun_color=(1, 0.55, 0.3), sun_intensity=1.0, ambient=(0.85, 0.6, 0.52),
+          fog=(25, 150), bounce=(1, 0.75, 0.6), materials={
               "floor": mat((0.6, 0.55, 0.52), "basalt", 0.3, **STONE),
               "wall": mat((0.55, 0.46, 0.44), "basalt", 0.25, **STONE),
               "accent": mat((1.0, 0.55, 0.2), emissive=(0.6, 0.2, 0.02)),
@@ -177,8 +177,8 @@ THEMES = {t.name: t for t in [
               "creature": mat((0.4, 0.3, 0.3))}),
     # A scrapyard under a hazy yellow sky: rusted plates, crushed crates, oily ground.
     Theme("Junkyard", zenith=(0.4, 0.42, 0.45), horizon=(0.85, 0.78, 0.58), ground=(0.3, 0.27, 0.22),
-          sun_rotation=(50, 100, 0), sun_color=(1, 0.92, 0.75), sun_intensity=1.15, ambient=(0.48, 0.45, 0.4),
-          fog=(35, 190), bounce=(0.5, 0.45, 0.35), materials={
+          sun_rotation=(50, 100, 0), sun_color=(1, 0.92, 0.75), sun_intensity=1.15, ambient=(0.64, 0.6, 0.55),
+          fog=(35, 190), bounce=(0.85, 0.8, 0.7), materials={
               "floor": mat((0.55, 0.52, 0.48), "cobble", 0.35, **STONE),
               "wall": mat((0.7, 0.6, 0.55), "rust", 0.4, **METAL),
               "accent": mat((0.95, 0.8, 0.15)),

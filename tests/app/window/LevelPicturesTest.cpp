@@ -28,8 +28,11 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
-// As the gallery: half a second in at 1/60 s, the player standing at the start.
-constexpr std::uint64_t kFrames = 30;
+// As the gallery: nine seconds in, the controls hint gone, the player standing
+// at the start (in frames of 0.05 s rather than the gallery's 1/60 s, to draw
+// fewer of them).
+constexpr std::uint64_t kFrames = 180;
+constexpr double kDt = 0.05;
 
 class LevelPicture : public test::WindowTest, public ::testing::WithParamInterface<std::string> {};
 
@@ -40,6 +43,7 @@ TEST_P(LevelPicture, ShowsTheLevelNeitherBlankNorOneColour) {
   o.scene = level;
   o.screenshot = fs::path("screenshots") / ("level_" + level + ".png");
   o.frames = kFrames;
+  o.dt = kDt;
   o.assets = VL_TEST_ASSETS;
   o.dataDir = dir / "data";
   o.width = kWidth;
