@@ -17,11 +17,11 @@ constexpr float kMinSize = 1e-4f;
 btTransform toBtTransform(const PhysicsPlacement& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 
 // Rounds of the contact solver each step (Bullet's own is 10): piles and
-// stacks of four stand as well with six, at two thirds of the cost.
-constexpr int kSolverIterations = 6;
+// stacks of four stand as well with four, at half the cost.
+constexpr int kSolverIterations = 4;
 // Seconds a body keeps under its sleeping speeds before it falls asleep
-// (Bullet's own is 2): a dropped crate rests in half a second.
-constexpr float kSleepAfter = 0.5f;
+// (Bullet's own is 2): a dropped crate rests within half a second.
+constexpr float kSleepAfter = 0.3f;
 
 // Placements synced in from the scene graph every frame carry rounding noise;
 // changes below these are not moves.

@@ -11,9 +11,9 @@ namespace vl {
 namespace {
 
 // Resting bodies fall asleep below these speeds (units/s, rad/s) held for
-// 0.5 s (the world's kSleepAfter).
-constexpr float kSleepLinear = 0.1f;
-constexpr float kSleepAngular = 0.1f;
+// 0.3 s (the world's kSleepAfter).
+constexpr float kSleepLinear = 0.15f;
+constexpr float kSleepAngular = 0.15f;
 
 btTransform toBtTransform(const PhysicsPlacement& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 
