@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../levels/CpuClock.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics3d/CharacterController.hpp"
@@ -143,7 +144,8 @@ BENCHMARK(BM_SceneAwake500)->Unit(benchmark::kMicrosecond);
 // A level's worst case of loose crates: 200 dynamic crates dropped in
 // stacks of four into a room, a capsule walking through them; the first ten
 // seconds at 60 frames a second (the crates tumble, are pushed, settle), one
-// frame an iteration. Goal: p95 under 0.25 ms.
+// frame an iteration. Goal: p95 under 0.25 ms. The figures are the frame's
+// wall time and the thread's CPU time (which a busy machine inflates less).
 void BM_Scene200DynamicCrates(benchmark::State& state) {
   PhysicsScene s;
   s.box("Floor", {0, -0.5f, 0}, {60, 1, 60});
@@ -157,18 +159,22 @@ void BM_Scene200DynamicCrates(benchmark::State& state) {
     o->addComponent<Rigidbody>();
   }
   s.walker({0, 1.1f, -6.f});
-  std::vector<double> micros;
+  std::vector<double> micros, cpuMicros;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double startCpu = bench::threadCpuMs();
     s.scene.runFrame(1.0 / 60);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    cpuMicros.push_back((bench::threadCpuMs() - startCpu) * 1e3);
   }
-  std::sort(micros.begin(), micros.end());
-  auto at = [&](double p) {
-    return micros[std::min(micros.size() - 1, std::size_t(p * double(micros.size() - 1) + 0.5))];
+  auto at = [](std::vector<double>& v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
   };
-  state.counters["p50_us"] = at(0.5);
-  state.counters["p95_us"] = at(0.95);
+  state.counters["p50_us"] = at(micros, 0.5);
+  state.counters["p95_us"] = at(micros, 0.95);
+  state.counters["cpu_p50_us"] = at(cpuMicros, 0.5);
+  state.counters["cpu_p95_us"] = at(cpuMicros, 0.95);
   state.counters["asleep_at_end"] = double(s.sleeping());
 }
 BENCHMARK(BM_Scene200DynamicCrates)->Iterations(600)->Unit(benchmark::kMicrosecond);

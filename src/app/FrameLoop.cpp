@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "Dump.hpp"
 #include "StartClock.hpp"
@@ -92,8 +93,15 @@ void feedControls(LoopSceneLink& link, const InputScriptPlayer& player) {
 
 // One frame's wall-clock time, where the scene's part of it went, and what
 // drawing it took.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct FrameRecord {
   double seconds;
+  double cpuSeconds;  // the main thread's own, which other programs' work does not inflate
   FrameTimings scene;
   DrawFigures draw;
 };
@@ -101,12 +109,14 @@ struct FrameRecord {
 std::string timingReport(std::vector<FrameRecord> frames, const FrontEnd& front) {
   if (front.draws() && frames.size() > 1) frames.erase(frames.begin());
   if (frames.empty()) return "no frames\n";
-  std::vector<double> sorted;
+  std::vector<double> sorted, sortedCpu;
   FrameTimings sum;
-  double mean = 0, cpu = 0, calls = 0, shadowCalls = 0;
+  double mean = 0, meanCpu = 0, cpu = 0, calls = 0, shadowCalls = 0;
   for (const FrameRecord& f : frames) {
     sorted.push_back(f.seconds);
+    sortedCpu.push_back(f.cpuSeconds);
     mean += f.seconds;
+    meanCpu += f.cpuSeconds;
     sum.fixedCalls += f.scene.fixedCalls;
     sum.systems += f.scene.systems;
     sum.frameCalls += f.scene.frameCalls;
@@ -117,18 +127,25 @@ std::string timingReport(std::vector<FrameRecord> frames, const FrontEnd& front)
     shadowCalls += f.draw.shadowDrawCalls;
   }
   std::sort(sorted.begin(), sorted.end());
+  std::sort(sortedCpu.begin(), sortedCpu.end());
   const double n = double(frames.size());
   mean /= n;
-  auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, std::size_t(p * (n - 1) + 0.5))]; };
+  meanCpu /= n;
+  auto at = [&](const std::vector<double>& v, double p) {
+    return v[std::min(v.size() - 1, std::size_t(p * (n - 1) + 0.5))];
+  };
+  auto pct = [&](double p) { return at(sorted, p); };
   const double scene = (sum.fixedCalls + sum.systems + sum.frameCalls + sum.late) / n;
   char text[768];
   int used = std::snprintf(
       text, sizeof text,
-      "%sframes %zu: mean %.3f ms (%.1f fps), p50 %.3f ms, p95 %.3f ms\n"
+      "%sframes %zu: mean %.3f ms (%.1f fps), p50 %.3f ms, p95 %.3f ms, worst %.3f ms\n"
+      "main thread CPU per frame: mean %.3f ms, p50 %.3f ms, p95 %.3f ms, worst %.3f ms\n"
       "per frame: fixed calls %.3f ms, physics step and reports %.3f ms, frame calls %.3f ms, "
       "late %.3f ms (%.2f fixed steps); outside the scene's calls (input, scripts, interface, starts, showing) "
       "%.3f ms\n",
       front.timingTitle().c_str(), frames.size(), mean * 1e3, 1.0 / mean, pct(0.5) * 1e3, pct(0.95) * 1e3,
+      sorted.back() * 1e3, meanCpu * 1e3, at(sortedCpu, 0.5) * 1e3, at(sortedCpu, 0.95) * 1e3, sortedCpu.back() * 1e3,
       sum.fixedCalls / n * 1e3, sum.systems / n * 1e3, sum.frameCalls / n * 1e3, sum.late / n * 1e3,
       double(sum.fixedSteps) / n, std::max(0.0, mean - scene) * 1e3);
   if (front.draws() && used > 0 && std::size_t(used) < sizeof text)
@@ -241,6 +258,7 @@ int FrameLoop::run(FrontEnd& front) {
   for (std::uint64_t n = 0; limit == 0 || n < limit; ++n) {
     if (engine_.app().quitRequested()) break;
     const Clock::time_point start = Clock::now();
+    const double startCpu = threadCpuSeconds();
     double dt = front.frameTime(n);
     if (session_) dt = session_->frameTime(dt);
     // Script frames are the engine's frame numbers: a run's first frame is frame 0.
@@ -272,7 +290,7 @@ int FrameLoop::run(FrontEnd& front) {
 
     if (options_.timings) {
       const Scene* now = engine_.scene();
-      records.push_back({std::chrono::duration<double>(Clock::now() - start).count(),
+      records.push_back({std::chrono::duration<double>(Clock::now() - start).count(), threadCpuSeconds() - startCpu,
                          now ? now->lastFrameTimings() : FrameTimings{}, front.drawFigures()});
     }
   }

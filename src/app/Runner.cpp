@@ -216,17 +216,14 @@ int run(const Options& options, const char* argv0) {
     if (names.empty()) return refuse({"the scene list is empty or unreadable"});
     sceneName = names.front();
   }
-  const bool loaded = engine.scenes().loadNow(sceneName);
-  startClockMark("scene loaded");
-  if (!loaded) {
-    std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", sceneName.c_str());
-    std::vector<std::string> lines = {"cannot start scene \"" + sceneName + "\""};
-    for (const LogLine& line : engine.log().lines())
-      if (line.level == LogLevel::Error) lines.push_back(line.text);
-    if (window) showStartProblem(options, assets, lines);
-    return 2;
+  // The window starts the scene itself, read while it opens.
+  if (!window) {
+    const bool loaded = engine.scenes().loadNow(sceneName);
+    startClockMark("scene loaded");
+    if (!loaded) return sceneCannotStart(options, engine, sceneName);
   }
-  const int exitCode = window ? runWindow(runOptions, engine, &session) : runHeadless(runOptions, engine, &session);
+  const int exitCode =
+      window ? runWindow(runOptions, engine, &session, sceneName) : runHeadless(runOptions, engine, &session);
   if (!session.replaying() || exitCode != 0 || window) return exitCode;
   return checkReplay(options, recorded, session);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -348,16 +349,32 @@ void showStartProblem(const Options& options, const std::filesystem::path& asset
   runWindow(shown, engine);
 }
 
-int runWindow(const Options& options, Engine& engine, RunSession* session) {
+int sceneCannotStart(const Options& options, Engine& engine, const std::string& scene) {
+  std::fprintf(stderr, "vaultline: cannot start scene \"%s\" (see the lines above)\n", scene.c_str());
+  std::vector<std::string> lines = {"cannot start scene \"" + scene + "\""};
+  for (const LogLine& line : engine.log().lines())
+    if (line.level == LogLevel::Error) lines.push_back(line.text);
+  showStartProblem(options, engine.assets().root(), lines);
+  return 2;
+}
+
+int runWindow(const Options& options, Engine& engine, RunSession* session, const std::string& firstScene) {
   FrameLoop loop(options, engine, session);
   if (std::string problem; !loop.readScript(&problem)) {
     showStartProblem(options, engine.assets().root(), {problem});
     return 2;
   }
+  Log& log = engine.log();
+  // Opening the window starts the GL driver, the longest part of the start:
+  // meanwhile the first scene is read on one worker and the sound device
+  // opens on another.
+  if (!firstScene.empty()) engine.scenes().prepareAhead(firstScene);
+  std::unique_ptr<AudioDevice> audio;
+  std::jthread audioOpening(
+      [&] { audio = std::make_unique<AudioDevice>(AudioDeviceDef{.headless = options.headless, .log = &log}); });
   const bool screenshot = !options.screenshot.empty();
   // A run without a display still draws, offscreen, unless a driver was chosen.
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Log& log = engine.log();
   // The display the player chose last time; --fullscreen asks for the
   // borderless screen this once.
   RenderSettings::display = storedDisplayChoice(engine.prefs());
@@ -391,6 +408,8 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
                    "they may miss the on-screen controls\n",
                    scriptScreen->width, scriptScreen->height, size.width, size.height);
   }
+  // Before the renderer: its warm-up frame builds the interface's font atlas.
+  if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
   std::unique_ptr<Renderer> renderer =
       Renderer::create(*window, {.assetRoot = engine.assets().root(), .log = &log}, &error);
   if (!renderer) {
@@ -398,13 +417,22 @@ int runWindow(const Options& options, Engine& engine, RunSession* session) {
     return 1;
   }
   startClockMark("renderer made");
-  if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
+  if (!firstScene.empty()) {
+    const bool loaded = engine.scenes().loadNow(firstScene);
+    startClockMark("scene loaded");
+    if (!loaded) {
+      // The problem's screen opens a window of its own.
+      renderer.reset();
+      window.reset();
+      return sceneCannotStart(options, engine, firstScene);
+    }
+  }
   // A touch screen (or --touch) starts the level with the on-screen controls.
   engine.input().setTouchScreen(options.touch || window->hasTouchScreen());
 
-  AudioDevice audio({.headless = options.headless, .log = &log});
+  audioOpening.join();
   RunDevices& devices = engine.devices();
-  devices.setAudio(&audio);
+  devices.setAudio(audio.get());
   devices.setRenderer(renderer.get());
   renderer->setOverlay([&engine] {
     if (Scene* s = engine.scene())

@@ -10,6 +10,7 @@ Log::~Log() {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
+  const std::lock_guard lock(mutex_);
   // Dropping a tenth at once keeps the cost of a line constant on average.
   if (lines_.size() >= kMemoryLines) lines_.erase(lines_.begin(), lines_.begin() + kMemoryLines / 10);
   lines_.push_back({level, std::string(text)});
@@ -39,6 +40,7 @@ void Log::rotate() {
 bool Log::contains(std::string_view text) const { return count(text) > 0; }
 
 int Log::count(std::string_view text) const {
+  const std::lock_guard lock(mutex_);
   return int(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 

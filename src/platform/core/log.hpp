@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ struct LogLine {
   std::string text;
 };
 
+/// Lines may be written from any thread (the window's start opens the sound
+/// device and reads the first scene on workers); lines() is for reading when
+/// no other thread writes.
 class Log {
  public:
   /// Size at which the log file is rotated: 1 MiB.
@@ -41,7 +45,10 @@ class Log {
   /// The lines logged since the start (or the last clear), oldest first; at
   /// most the latest kMemoryLines (and never fewer than 90% of them once full).
   const std::vector<LogLine>& lines() const { return lines_; }
-  void clear() { lines_.clear(); }
+  void clear() {
+    const std::lock_guard lock(mutex_);
+    lines_.clear();
+  }
   /// True when some line equals text exactly.
   bool contains(std::string_view text) const;
   /// Number of lines equal to text.
@@ -55,6 +62,7 @@ class Log {
   bool openFile(const std::filesystem::path& file, std::uint64_t capBytes = kDefaultFileCap);
 
  private:
+  mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
   bool echo_ = true;
   std::FILE* file_ = nullptr;

@@ -55,13 +55,29 @@ bool SceneManager::loadNow(const std::string& name) {
     return false;
   }
   std::string error;
-  auto prepared = source_.prepare(name, error);
+  std::shared_ptr<const void> prepared;
+  if (ahead_) waitForWorker();
+  if (ahead_ && ahead_->name == name) {
+    error = std::move(ahead_->error);
+    prepared = std::move(ahead_->prepared);
+  } else {
+    prepared = source_.prepare(name, error);
+  }
+  ahead_.reset();
   if (!prepared) {
     error_(error);
     return false;
   }
   replace(name, prepared);
   return true;
+}
+
+void SceneManager::prepareAhead(const std::string& name) {
+  if (indexOf(name) < 0) return;
+  waitForWorker();
+  ahead_ = std::make_shared<Ahead>();
+  ahead_->name = name;
+  worker_ = std::thread([this, ahead = ahead_] { ahead->prepared = source_.prepare(ahead->name, ahead->error); });
 }
 
 bool SceneManager::loadScene(const std::string& name) {

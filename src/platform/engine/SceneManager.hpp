@@ -68,6 +68,11 @@ class SceneManager {
 
   /// Loads and starts a scene now, outside a frame (start-up, tests).
   bool loadNow(const std::string& name);
+  /// Starts reading a scene's files and assets on the worker while the
+  /// caller does other work (the window opens); the next loadNow of that
+  /// name waits for it and builds what it read. Nothing for a name not in
+  /// the scene list (loadNow reports it).
+  void prepareAhead(const std::string& name);
   /// Replaces the scene at the end of this frame. False (and an error line)
   /// for a name that is not in the scene list.
   bool loadScene(const std::string& name);
@@ -97,6 +102,13 @@ class SceneManager {
   std::unique_ptr<Scene> current_;
   std::string pendingName_;
   std::shared_ptr<AsyncSceneLoad> async_;
+  // What prepareAhead read (or is reading) for the next loadNow.
+  struct Ahead {
+    std::string name;
+    std::string error;
+    std::shared_ptr<const void> prepared;
+  };
+  std::shared_ptr<Ahead> ahead_;
   std::thread worker_;
   bool waitForReleased_ = false;
 };

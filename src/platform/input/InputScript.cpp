@@ -239,9 +239,6 @@ class LineParser {
     if (out.screen)
       throw LineError{"expected one screen line, got a second (the first is line " + std::to_string(out.screen->line) +
                       ")"};
-    if (!out.touches.empty())
-      throw LineError{"expected the screen line before the first touch (line " +
-                      std::to_string(out.touches.front().line) + ")"};
     const std::string kSide = "a screen side from " + std::to_string(kMinScriptScreen) + " to " +
                               std::to_string(kMaxScriptScreen) + " pixels";
     ScriptScreen sc{.line = line_};

@@ -276,7 +276,7 @@ struct CapsuleMover::Impl final : CapsuleOwner {
     if (!grounded || !ground.valid() || teleported) return;
     if (ground.index >= w->colliders.size()) return;
     const ColliderSlot& g = w->colliders[ground.index];
-    if (!g.alive || g.generation != ground.generation || !g.inWorld) return;
+    if (!g.alive || g.generation != ground.generation || !w->present(g)) return;
     const btTransform& now = g.object->getWorldTransform();
     if (sameTransform(now, groundTransform)) return;
     // Ride along with the ground: where this point would be had it been fixed to it.

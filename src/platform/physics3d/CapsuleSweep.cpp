@@ -14,9 +14,10 @@ constexpr float kDepenetrationTolerance = 1e-3f;
 
 bool blocks(const PhysicsWorld::Impl& w, const btCollisionObject* o, std::uint32_t self, int ignore,
             std::uint32_t layer, std::uint32_t mask) {
-  if (roleOf(o) == ObjectRole::Body) return false;
-  auto slot = static_cast<std::uint32_t>(o->getUserIndex());
-  if (slot == self || static_cast<int>(slot) == ignore) return false;
+  const int found = w.colliderSlotOf(o);
+  if (found < 0) return false;
+  auto slot = static_cast<std::uint32_t>(found);
+  if (slot == self || found == ignore) return false;
   const ColliderSlot& c = w.colliders[slot];
   if (c.isTrigger) return false;
   return PhysicsWorld::Impl::layersMeet(c, layer, mask);
@@ -62,7 +63,7 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (!blocks(w, o, self, -1, layer, mask)) return false;
-    const ColliderSlot& c = w.colliders[static_cast<std::uint32_t>(o->getUserIndex())];
+    const ColliderSlot& c = w.colliders[static_cast<std::uint32_t>(w.colliderSlotOf(o))];
     // Bodies do not push the capsule; only ones moved by code do.
     return !c.body.valid() || w.bodies[c.bodySlot].kinematic;
   }
@@ -118,7 +119,7 @@ SweepResult CapsuleSweeper::sweep(Vec3 from, Vec3 dir, float distance, int ignor
   out.travel = std::max(0.f, contact - kContactOffset / cosine);
   out.normal = toVl(n);
   out.point = toVl(cb.point);
-  out.slot = static_cast<std::uint32_t>(cb.object->getUserIndex());
+  out.slot = static_cast<std::uint32_t>(world_.colliderSlotOf(cb.object));
   return out;
 }
 

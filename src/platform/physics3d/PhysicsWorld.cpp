@@ -16,6 +16,13 @@ constexpr float kMinSize = 1e-4f;
 
 btTransform toBtTransform(const PhysicsPlacement& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 
+// Rounds of the contact solver each step (Bullet's own is 10): piles and
+// stacks of four stand as well with four, at half the cost.
+constexpr int kSolverIterations = 4;
+// Seconds a body keeps under its sleeping speeds before it falls asleep
+// (Bullet's own is 2): a dropped crate rests within half a second.
+constexpr float kSleepAfter = 0.3f;
+
 // Placements synced in from the scene graph every frame carry rounding noise;
 // changes below these are not moves.
 constexpr float kSamePosition = 1e-5f;
@@ -44,6 +51,10 @@ PhysicsWorld::Impl::Impl(const WorldDef& d) : def(d) {
   // Static and query objects get their bounds updated when they move, not every step.
   world->setForceUpdateAllAabbs(false);
   world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+  world->getSolverInfo().m_numIterations = kSolverIterations;
+  // How long a body keeps under its sleeping speeds before it falls asleep.
+  // Bullet keeps this for the whole program; every world here uses the same.
+  gDeactivationTime = kSleepAfter;
   emptyShape = std::make_unique<btEmptyShape>();
 }
 
@@ -132,7 +143,7 @@ void PhysicsWorld::Impl::buildShape(ColliderSlot& c, Vec3 scale) {
 }
 
 void PhysicsWorld::Impl::addObject(ColliderSlot& c) {
-  if (c.inWorld) return;
+  if (c.inWorld || c.viaBody) return;
   int group = static_cast<int>(1u << c.layer);
   int mask = static_cast<int>(c.mask);
   btCollisionObject* o = c.object.get();
@@ -250,7 +261,8 @@ ColliderId PhysicsWorld::addCollider(const ColliderDef& def) {
   c.object->setUserIndex(static_cast<int>(i));
   if (c.isTrigger) ++w.triggerCount;
   w.touched(c);
-  if (c.enabled) w.addObject(c);
+  // A body's collider gets its place in the broadphase as its body is rebuilt.
+  if (c.enabled && !b) w.addObject(c);
   if (b) {
     b->parts.push_back(i);
     w.rebuildBody(def.body.index);
@@ -262,7 +274,7 @@ void PhysicsWorld::removeCollider(ColliderId id) {
   Impl& w = *impl_;
   ColliderSlot& c = w.collider(id);
   VL_CHECK(!c.capsule, "a character capsule's collider is removed with its mover");
-  if (c.inWorld) w.wakeAround(*c.object);
+  if (w.present(c)) w.wakeAround(*c.object);
   w.removeObject(c);
   w.touched(c);
   if (c.isTrigger) --w.triggerCount;
@@ -293,7 +305,7 @@ void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
   if (enabled) {
     w.addObject(c);
   } else {
-    if (c.inWorld) w.wakeAround(*c.object);
+    if (w.present(c)) w.wakeAround(*c.object);
     w.removeObject(c);
   }
   if (c.body.valid()) w.rebuildBody(c.bodySlot);

@@ -33,7 +33,7 @@ namespace {
 
 bool mobile(const btCollisionObject* o) {
   ObjectRole r = roleOf(o);
-  return r == ObjectRole::BodyPart || r == ObjectRole::Capsule;
+  return r == ObjectRole::BodyPart || r == ObjectRole::Capsule || r == ObjectRole::Body;
 }
 
 struct Candidates : btBroadphaseAabbCallback {
@@ -103,12 +103,13 @@ void collectTriggerOverlaps(PhysicsWorld::Impl& w, std::vector<TriggerOverlap>& 
   Candidates near;
   for (std::uint32_t i = 0; i < w.colliders.size(); ++i) {
     ColliderSlot& s = w.colliders[i];
-    if (!s.alive || !s.inWorld || !mobile(s.object.get())) continue;
+    if (!s.alive || !s.mobile() || !w.present(s)) continue;
     const bool again = s.capsule || s.overlapsStale || (s.isTrigger ? w.solidsChanged : w.triggersChanged);
     if (again) {
       s.overlaps.clear();
       s.overlapsStale = false;
-      const btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+      const btCollisionObject* self = w.broadphaseObject(s);
+      const btBroadphaseProxy* proxy = self->getBroadphaseHandle();
       near.list.clear();
       // A solid can be in triggers only; a moving trigger looks at everything
       // (only the static solids in it are its to find).
@@ -117,8 +118,9 @@ void collectTriggerOverlaps(PhysicsWorld::Impl& w, std::vector<TriggerOverlap>& 
       else
         near.triggersIn(w.triggerTree.m_root, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
       for (btCollisionObject* o : near.list) {
-        if (o == s.object.get() || roleOf(o) == ObjectRole::Body) continue;
-        auto j = static_cast<std::uint32_t>(o->getUserIndex());
+        const int found = o == self ? -1 : w.colliderSlotOf(o);
+        if (found < 0) continue;
+        auto j = static_cast<std::uint32_t>(found);
         ColliderSlot& t = w.colliders[j];
         if (s.isTrigger == t.isTrigger) continue;
         // Both move: the pair is looked at from the side that is not the trigger.

@@ -10,9 +10,10 @@ namespace vl {
 
 namespace {
 
-// Resting bodies fall asleep below these speeds (units/s, rad/s) held for 2 s.
-constexpr float kSleepLinear = 0.1f;
-constexpr float kSleepAngular = 0.1f;
+// Resting bodies fall asleep below these speeds (units/s, rad/s) held for
+// 0.3 s (the world's kSleepAfter).
+constexpr float kSleepLinear = 0.15f;
+constexpr float kSleepAngular = 0.15f;
 
 btTransform toBtTransform(const PhysicsPlacement& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 
@@ -137,6 +138,16 @@ void PhysicsWorld::Impl::rebuildBody(std::uint32_t slot) {
   }
   // The old compound goes only now that the rigid body no longer points at it.
   b.compound = std::move(compound);
+  // The one solid collider is met through the rigid body; any other enabled
+  // collider of the body through its own object.
+  for (std::uint32_t part : b.parts) {
+    ColliderSlot& c = colliders[part];
+    c.viaBody = static_cast<int>(part) == b.plain;
+    if (c.viaBody)
+      removeObject(c);
+    else if (c.enabled)
+      addObject(c);
+  }
   rb.setWorldTransform(origin * b.principal);
   rb.setInterpolationWorldTransform(originBefore * b.principal);
   applyMassProps(b);
@@ -206,8 +217,9 @@ void PhysicsWorld::removeBody(BodyId id) {
   // Its colliders stay behind as static ones, where the body left them.
   for (std::uint32_t part : b.parts) {
     ColliderSlot& c = w.colliders[part];
-    bool wasIn = c.inWorld;
+    bool wasIn = c.inWorld || c.viaBody;
     w.removeObject(c);
+    c.viaBody = false;
     w.touched(c);
     btTransform t = (origin * c.localInBody) *
                     btTransform(btQuaternion::getIdentity(), toBt(c.center * c.placement.scale)).inverse();

@@ -7,10 +7,11 @@
 //  - a static collider is a mass-less rigid body; the first time code moves it
 //    with MoveMode::Carry it turns kinematic, so Bullet gives it the velocity
 //    of the move and bodies resting on it ride along;
-//  - a collider attached to a body is a query-only object that follows the
-//    body; the body's own rigid body holds its one solid collider's shape, or
-//    a compound of them when it has several, and is the only thing the
-//    solver sees of it;
+//  - a body's rigid body holds its one solid collider's shape, or a compound
+//    of them when it has several, and is the only thing the solver sees of
+//    it. The one solid collider of a body is found by queries through the
+//    rigid body itself (same shape, same place); the colliders of a body of
+//    several, and its triggers, are query-only objects that follow it;
 //  - a character capsule is a kinematic object the mover places.
 // The broadphase filter keeps Bullet's contact work to pairs with at least one
 // dynamic body; triggers are found after each step by TriggerTracker.
@@ -77,7 +78,8 @@ struct ColliderSlot {
   std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
-  bool inWorld = false;
+  bool inWorld = false;  // its own object is in Bullet's world
+  bool viaBody = false;  // its body's rigid body stands for it (the body's one solid collider)
   // A body's collider keeps the trigger overlaps it was last found in, and
   // they are looked for again only after it or something it can meet changed.
   std::vector<TriggerOverlap> overlaps;
@@ -193,6 +195,18 @@ struct PhysicsWorld::Impl {
   void placeCapsule(std::uint32_t slot, Vec3 position, float radius, float height);
   void removeCapsule(std::uint32_t slot);
   /// Whether two colliders' layers and masks let them meet.
+  /// The collider slot a broadphase object stands for; -1 for the rigid body
+  /// of a body of several colliders (queries see those through their own).
+  int colliderSlotOf(const btCollisionObject* o) const {
+    if (roleOf(o) != ObjectRole::Body) return o->getUserIndex();
+    return bodies[static_cast<std::uint32_t>(o->getUserIndex())].plain;
+  }
+  /// The object queries meet for a collider.
+  btCollisionObject* broadphaseObject(const ColliderSlot& c) const {
+    return c.viaBody ? bodies[c.bodySlot].rb.get() : c.object.get();
+  }
+  /// Whether queries meet the collider now.
+  bool present(const ColliderSlot& c) const { return c.inWorld || (c.viaBody && bodies[c.bodySlot].rb->isInWorld()); }
   static bool layersMeet(const ColliderSlot& a, std::uint32_t layer, std::uint32_t mask) {
     return (a.mask & (1u << layer)) != 0 && (mask & (1u << a.layer)) != 0;
   }

@@ -38,8 +38,9 @@ bool pointInside(const btCollisionObject& o, const btVector3& worldPoint) {
 }
 
 bool queryable(const PhysicsWorld::Impl& w, const btCollisionObject* o, std::uint32_t mask) {
-  if (roleOf(o) == ObjectRole::Body) return false;
-  const ColliderSlot& c = w.colliders[static_cast<std::uint32_t>(o->getUserIndex())];
+  const int slot = w.colliderSlotOf(o);
+  if (slot < 0) return false;
+  const ColliderSlot& c = w.colliders[static_cast<std::uint32_t>(slot)];
   if (c.isTrigger && !w.def.queriesHitTriggers) return false;
   return (mask & (1u << c.layer)) != 0;
 }
@@ -187,7 +188,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     if (cp.getDistance() > 0) return 0;
     const btCollisionObject* other =
         a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-    hits.push_back(static_cast<std::uint32_t>(other->getUserIndex()));
+    hits.push_back(static_cast<std::uint32_t>(w.colliderSlotOf(other)));
     return 0;
   }
   const PhysicsWorld::Impl& w;
@@ -232,7 +233,7 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
   RayVisitor visit(w, mask, from, d, distance);
   w.broadphase->rayTest(from, from + d * distance, visit);
   if (!visit.hit) return std::nullopt;
-  auto slot = static_cast<std::uint32_t>(visit.hit->getUserIndex());
+  auto slot = static_cast<std::uint32_t>(w.colliderSlotOf(visit.hit));
   RayHit hit;
   hit.collider = w.idOf(slot);
   hit.user = w.colliders[slot].user;

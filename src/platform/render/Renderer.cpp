@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <utility>
 
@@ -161,6 +162,9 @@ struct Renderer::Impl {
   float smoothedFrameMs = 0.f;
 
   FrameDef frame;
+  // The warm-up frame of create(): drawn small, its interface a test image.
+  bool warming = false;
+  GLuint warmImage = 0;
   bool inFrame = false;
   bool haveLastBegin = false;
   Clock::time_point lastBegin;
@@ -195,6 +199,8 @@ struct Renderer::Impl {
   void setInstancePointer(std::size_t firstInstance);
   void drawStatsOverlay();
   void drawParticles(const Mat4& viewProjection);
+  void warmUp(Renderer& renderer);
+  void drawWarmUpInterface();
 };
 
 // Frees whatever was made, also when create() gave up half way.
@@ -419,6 +425,13 @@ void Renderer::Impl::drawParticles(const Mat4& viewProjection) {
   glDisable(GL_BLEND);
 }
 
+void Renderer::Impl::drawWarmUpInterface() {
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  list.AddText(ImVec2(0.f, 0.f), IM_COL32_WHITE, "Aa");
+  list.AddImage(static_cast<ImTextureID>(reinterpret_cast<void*>(std::uintptr_t(warmImage))), ImVec2(0.f, 0.f),
+                ImVec2(8.f, 8.f));
+}
+
 void Renderer::Impl::drawStatsOverlay() {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                  ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
@@ -436,6 +449,55 @@ void Renderer::Impl::drawStatsOverlay() {
     ImGui::Text("scene %dx%d (scale %.2f)", stats.sceneWidth, stats.sceneHeight, renderScale);
   }
   ImGui::End();
+}
+
+// A software GL driver builds the machine code of a program on its first
+// draw in each state (blending, the target's formats, the kinds of texture
+// bound), tens of milliseconds each time. One small frame with every kind
+// of item the frames draw builds them all before the first real frame:
+// solid, textured, transparent and mirrored items, particles, the shadow
+// pass, the sky, the final pass, and the interface's text and images, so no
+// frame in play stops to build one when lava, sparks, shadows or an image
+// first appear.
+void Renderer::Impl::warmUp(Renderer& renderer) {
+  warming = true;
+  const ShadowQuality quality = shadowQuality;
+  const int mapSize = def.shadowMapSize;
+  shadowQuality = ShadowQuality::Hard;
+  def.shadowMapSize = 16;
+
+  // A material texture and an interface image as the files would make them.
+  Image checker{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)};
+  textures.push_back({"", createTexture(checker, true), 1});
+  warmImage = createTexture(checker, false);
+  const MaterialId plain = renderer.createMaterial({});
+  const MaterialId glass = renderer.createMaterial({.color = {1.f, 1.f, 1.f, 0.5f}, .transparent = true});
+  const MaterialId textured = renderer.createMaterial({});
+  materialAt(textured).texture = int(textures.size() - 1);
+
+  const MeshId box = builtins[std::size_t(BuiltinMesh::Box)];
+  renderer.beginFrame({.camera = {.position = {0.f, 0.f, -4.f}}});
+  renderer.submit(box, plain, Mat4(1.f));
+  renderer.submit(box, textured, glm::translate(Mat4(1.f), Vec3(1.f, 0.f, 0.f)));
+  renderer.submit(box, glass, glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)));
+  const ParticleInstance spark{.position = {0.f, 1.f, 0.f}, .size = 0.2f};
+  renderer.submitParticles({&spark, 1});
+  renderer.endFrame();
+
+  renderer.destroyMaterial(textured);
+  renderer.destroyMaterial(glass);
+  renderer.destroyMaterial(plain);
+  destroyTexture(warmImage);
+  warmImage = 0;
+  destroyDepthTarget(shadowMap);
+  destroyColorTarget(scene);
+  def.shadowMapSize = mapSize;
+  shadowQuality = quality;
+  stats = RenderStats{};
+  frameDrawn = false;
+  haveLastBegin = false;
+  smoothedFrameMs = 0.f;
+  warming = false;
 }
 
 std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererDef& def, std::string* error) {
@@ -476,7 +538,9 @@ std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererDef& de
   for (BuiltinMesh flat : {BuiltinMesh::Box, BuiltinMesh::Plane})
     impl->meshes.slots[impl->builtins[std::size_t(flat)].index].value.worldUv = true;
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+  std::unique_ptr<Renderer> renderer(new Renderer(std::move(impl)));
+  renderer->impl_->warmUp(*renderer);
+  return renderer;
 }
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -633,7 +697,7 @@ void Renderer::endFrame() {
   const Clock::time_point start = Clock::now();
   r.stats.submitted = std::uint32_t(r.queue.size());
 
-  Size drawable = r.window.drawableSize();
+  const Size drawable = r.warming ? Size{16, 16} : r.window.drawableSize();
   if (drawable.width <= 0 || drawable.height <= 0) return;
   int sceneW = std::max(1, int(std::lround(float(drawable.width) * r.renderScale)));
   int sceneH = std::max(1, int(std::lround(float(drawable.height) * r.renderScale)));
@@ -787,6 +851,7 @@ void Renderer::endFrame() {
   r.window.beginUiFrame();
   if (r.statsVisible) r.drawStatsOverlay();
   if (r.overlay) r.overlay();
+  if (r.warming) r.drawWarmUpInterface();
   r.window.endUiFrame();
 
   r.frameDrawn = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -25,7 +26,9 @@ struct Registered {
 class FakeSource : public SceneSource {
  public:
   std::vector<std::string> names() const override { return {"A", "B", "lvl002 (1_hard)"}; }
+  std::atomic<int> prepares{0};
   std::shared_ptr<const void> prepare(const std::string& name, std::string& error) override {
+    ++prepares;
     if (name == "lvl002 (1_hard)") {
       error = "scenes/broken.json: JSON syntax error";
       return nullptr;
@@ -56,6 +59,27 @@ struct Fixture : ::testing::Test {
 };
 
 using SceneManagerTest = Fixture;
+
+// A scene read ahead is the one loadNow builds, read once; read ahead under
+// another name it is read again; a scene that cannot be read says so at loadNow.
+TEST_F(SceneManagerTest, SceneReadAheadIsWhatLoadNowBuilds) {
+  manager.prepareAhead("B");
+  ASSERT_TRUE(manager.loadNow("B"));
+  EXPECT_EQ(manager.current()->name(), "B");
+  EXPECT_NE(manager.current()->findPath("/B"), nullptr);
+  EXPECT_EQ(source.prepares, 1);
+
+  manager.prepareAhead("A");
+  ASSERT_TRUE(manager.loadNow("B"));
+  EXPECT_NE(manager.current()->findPath("/B"), nullptr);
+  EXPECT_EQ(source.prepares, 3);
+
+  manager.prepareAhead("lvl002 (1_hard)");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(manager.loadNow("lvl002 (1_hard)"));
+  EXPECT_EQ(errors, std::vector<std::string>{"scenes/broken.json: JSON syntax error"});
+  EXPECT_EQ(manager.current()->name(), "B");
+}
 
 TEST_F(SceneManagerTest, HeldBackgroundLoadReplacesOnlyOnceReleased) {
   ASSERT_TRUE(manager.loadNow("A"));

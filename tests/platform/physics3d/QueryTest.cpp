@@ -102,6 +102,57 @@ TEST(QueryTest, RayFollowsABodyAfterItMoves) {
   EXPECT_NEAR(hit->distance, 3.5f, 1e-3f);
 }
 
+// A body's one solid collider is met through the body's rigid body, those of
+// a body of several through their own objects; colliders coming, going,
+// turning into triggers or being disabled move a body from one kind to the
+// other, and rays, overlaps and the capsule always meet the collider itself.
+TEST(QueryTest, ABodysCollidersAreFoundAsTheyComeAndGo) {
+  PhysicsWorld w(WorldDef{.gravity = {0, 0, 0}});
+  const BodyId body = w.addBody(BodyDef{.useGravity = false, .placement = {.position = {0, 1, 0}}});
+  auto part = [&](Vec3 at) {
+    ColliderDef c;
+    c.halfExtents = Vec3(0.5f);
+    c.placement.position = at;
+    c.body = body;
+    return w.addCollider(c);
+  };
+  auto down = [&](float x) {
+    auto hit = w.raycast({x, 5, 0}, {0, -1, 0});
+    return hit ? hit->collider : ColliderId{};
+  };
+  const ColliderId left = part({0, 1, 0});
+  EXPECT_EQ(down(0), left);
+  const ColliderId right = part({2, 1, 0});
+  EXPECT_EQ(down(0), left);
+  EXPECT_EQ(down(2), right);
+  EXPECT_EQ(w.overlapSphere({1, 1, 0}, 0.6f), (std::vector<ColliderId>{left, right}));
+  w.setColliderEnabled(left, false);
+  EXPECT_EQ(down(0), ColliderId{});
+  EXPECT_EQ(down(2), right);
+  EXPECT_EQ(w.overlapSphere({1, 1, 0}, 0.6f), std::vector<ColliderId>{right});
+  w.setColliderEnabled(left, true);
+  w.setColliderTrigger(right, true);
+  EXPECT_EQ(down(0), left);
+  EXPECT_EQ(down(2), ColliderId{});
+  w.setQueriesHitTriggers(true);
+  EXPECT_EQ(down(2), right);
+  w.setQueriesHitTriggers(false);
+  w.removeCollider(right);
+  EXPECT_EQ(down(0), left);
+
+  // The capsule walking into the body stops at it and names it.
+  CapsuleMover mover(w, CapsuleDef{.position = {-3, 1.1f, 0}});
+  std::vector<ColliderId> touched;
+  mover.move({5, 0, 0}, [&](const CapsuleHit& hit) { touched.push_back(hit.collider); });
+  EXPECT_NEAR(mover.position().x, -1.f, 0.1f);
+  EXPECT_EQ(touched, std::vector<ColliderId>{left});
+
+  // The body gone, its collider stays behind as a static one.
+  w.removeBody(body);
+  EXPECT_EQ(down(0), left);
+  EXPECT_EQ(w.overlapSphere({0, 1, 0}, 0.2f), std::vector<ColliderId>{left});
+}
+
 TEST(QueryTest, MeshIsHitFromItsFrontOnly) {
   PhysicsWorld w;
   test::addProfile(w, {{-5, 0}, {5, 0}});
