@@ -461,12 +461,12 @@ void Renderer::Impl::drawStatsOverlay() {
 // A software GL driver builds the machine code of a program on its first
 // draw in each state (blending, the target's formats, the kinds of texture
 // bound), tens of milliseconds each time. Small frames of every kind of item
-// the frames draw build them all ahead: create() draws what every first
-// frame needs (plain and textured items, the sky, the final pass, the
-// interface's text and images); warmUpMore() draws the rest between the
-// first frames, one kind a frame (transparent and mirrored items, particles,
-// the shadow pass), so no frame in play stops to build one when glass,
-// sparks or shadows first appear. Warm-up frames draw into targets of their
+// the frames draw build them all ahead: create() draws what nearly every
+// first frame needs (a plain item, the sky, the final pass, the interface's
+// text and images); warmUpMore() draws the rest between the first frames
+// (textured, transparent and mirrored items; particles; the shadow pass), so
+// no frame in play stops to build one when glass, sparks or shadows first
+// appear. Warm-up frames draw into targets of their
 // own and leave the statistics and the last frame as they were.
 bool Renderer::Impl::warmUp(Renderer& renderer) {
   if (warmStage > 3) return false;
@@ -490,15 +490,17 @@ bool Renderer::Impl::warmUp(Renderer& renderer) {
   const MaterialId plain = renderer.createMaterial({});
   const MaterialId glass = renderer.createMaterial({.color = {1.f, 1.f, 1.f, 0.5f}, .transparent = true});
   const MaterialId textured = renderer.createMaterial({});
-  if (stage == 0) {
+  if (stage == 1) {
     textures.push_back({"", createTexture(checker, true), 1});
     materialAt(textured).texture = int(textures.size() - 1);
   }
   const MeshId box = builtins[std::size_t(BuiltinMesh::Box)];
   renderer.beginFrame({.camera = {.position = {0.f, 0.f, -4.f}}});
-  renderer.submit(box, stage == 1 ? glass : stage == 0 ? textured : plain, Mat4(1.f));
-  if (stage == 0) renderer.submit(box, plain, glm::translate(Mat4(1.f), Vec3(1.f, 0.f, 0.f)));
-  if (stage == 1) renderer.submit(box, plain, glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)));
+  renderer.submit(box, plain, Mat4(1.f));
+  if (stage == 1) {
+    renderer.submit(box, textured, glm::translate(Mat4(1.f), Vec3(1.f, 0.f, 0.f)));
+    renderer.submit(box, glass, glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)));
+  }
   const ParticleInstance spark{.position = {0.f, 1.f, 0.f}, .size = 0.2f};
   if (stage == 2) renderer.submitParticles({&spark, 1});
   renderer.endFrame();

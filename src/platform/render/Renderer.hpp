@@ -108,7 +108,7 @@ class Renderer {
   /// Draws the frame into the window's back buffer.
   void endFrame();
   /// Has the GL driver build its code for one more kind of item the first
-  /// frames may not draw (glass, particles, the shadow pass), in a small
+  /// frames may not draw (textures, glass, particles, the shadow pass), in a small
   /// frame of its own; create() already built what every frame needs. Call it
   /// between frames, after a swap, until it returns false (the window does).
   /// Statistics and the last frame's picture are left as they were.
