@@ -1,5 +1,7 @@
 #include "FrameLoop.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -287,6 +289,10 @@ int FrameLoop::run(FrontEnd& front) {
     if (session_) session_->afterFrame();
     front.present(scene != nullptr, limit != 0 && n + 1 == limit);
     if (n == 0) startClockMark("first frame shown");
+    // The load, the GL driver's start and the first frame's uploads leave
+    // freed heap behind (a few MiB); the allocator hands it back once, when
+    // the second frame has let go of what the first one uploaded.
+    if (n == 1) malloc_trim(0);
 
     if (options_.timings) {
       const Scene* now = engine_.scene();

@@ -96,7 +96,7 @@ std::string memoryReport(const MemoryUse& now, const MemoryUse& atStart, const s
                   heap->game, now.anonymous - heap->game, heap->libraries);
   char text[640];
   std::snprintf(text, sizeof text,
-                "memory: resident %.1f MiB: anonymous %.1f MiB (%.1f MiB at the start, before any window)%s; "
+                "memory: resident %.1f MiB: anonymous %.1f MiB (%.1f MiB when the run began, before any window)%s; "
                 "GL driver libraries %.1f MiB, other files %.1f MiB\n",
                 now.resident, now.anonymous, atStart.anonymous, split, now.driverFiles, now.otherFiles);
   return text;

@@ -225,6 +225,9 @@ class WindowFront : public FrontEnd {
       }
     }
     window_.swap();
+    // The driver builds its code for the kinds of item the first frames did
+    // not draw, one a frame, before the level can show them.
+    if (warming_) warming_ = renderer_.warmUpMore();
     holdToFrameCap();
   }
 
@@ -258,6 +261,7 @@ class WindowFront : public FrontEnd {
   const bool screenshot_;
   Clock::time_point last_ = Clock::now();
   bool mouseCaptured_ = false;
+  bool warming_ = true;
   bool shot_ = false;
   bool failed_ = false;
   // The player's display choice is the window's only in a run the player

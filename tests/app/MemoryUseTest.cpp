@@ -42,7 +42,7 @@ TEST(MemoryUse, ReportSplitsTheAnonymousMemoryWhenTheHeapIsCounted) {
   const MemoryUse now{.resident = 100, .anonymous = 50, .driverFiles = 40, .otherFiles = 10};
   const MemoryUse start{.resident = 20, .anonymous = 8};
   const std::string split = memoryReport(now, start, HeapUse{.game = 12.25, .libraries = 0.5});
-  EXPECT_NE(split.find("anonymous 50.0 MiB (8.0 MiB at the start"), std::string::npos) << split;
+  EXPECT_NE(split.find("anonymous 50.0 MiB (8.0 MiB when the run began"), std::string::npos) << split;
   EXPECT_NE(split.find("the game's own heap 12.2 MiB, the rest 37.8 MiB"), std::string::npos) << split;
   EXPECT_NE(split.find("the libraries' C++ heap 0.5 MiB"), std::string::npos) << split;
   EXPECT_EQ(memoryReport(now, start, std::nullopt).find("own heap"), std::string::npos);

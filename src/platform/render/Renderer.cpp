@@ -164,7 +164,11 @@ struct Renderer::Impl {
   FrameDef frame;
   // The warm-up frame of create(): drawn small, its interface a test image.
   bool warming = false;
+  // The next warm-up frame (0 … 3; past 3 all are drawn), its image and targets.
+  int warmStage = 0;
   GLuint warmImage = 0;
+  ColorTarget warmScene;
+  DepthTarget warmShadow;
   bool inFrame = false;
   bool haveLastBegin = false;
   Clock::time_point lastBegin;
@@ -199,7 +203,7 @@ struct Renderer::Impl {
   void setInstancePointer(std::size_t firstInstance);
   void drawStatsOverlay();
   void drawParticles(const Mat4& viewProjection);
-  void warmUp(Renderer& renderer);
+  bool warmUp(Renderer& renderer);
   void drawWarmUpInterface();
 };
 
@@ -218,6 +222,9 @@ Renderer::Impl::~Impl() {
   destroyDepthTarget(dummyShadow);
   destroyDepthTarget(shadowMap);
   destroyColorTarget(scene);
+  destroyTexture(warmImage);
+  destroyDepthTarget(warmShadow);
+  destroyColorTarget(warmScene);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
   if (particleVao) glDeleteVertexArrays(1, &particleVao);
@@ -453,52 +460,75 @@ void Renderer::Impl::drawStatsOverlay() {
 
 // A software GL driver builds the machine code of a program on its first
 // draw in each state (blending, the target's formats, the kinds of texture
-// bound), tens of milliseconds each time. One small frame with every kind
-// of item the frames draw builds them all before the first real frame:
-// solid, textured, transparent and mirrored items, particles, the shadow
-// pass, the sky, the final pass, and the interface's text and images, so no
-// frame in play stops to build one when lava, sparks, shadows or an image
-// first appear.
-void Renderer::Impl::warmUp(Renderer& renderer) {
-  warming = true;
+// bound), tens of milliseconds each time. Small frames of every kind of item
+// the frames draw build them all ahead: create() draws what nearly every
+// first frame needs (a plain item, the sky, the final pass, the interface's
+// text and images); warmUpMore() draws the rest between the first frames
+// (textured, transparent and mirrored items; particles; the shadow pass), so
+// no frame in play stops to build one when glass, sparks or shadows first
+// appear. Warm-up frames draw into targets of their
+// own and leave the statistics and the last frame as they were.
+bool Renderer::Impl::warmUp(Renderer& renderer) {
+  if (warmStage > 3) return false;
+  const int stage = warmStage++;
+  const RenderStats keptStats = stats;
+  const bool keptDrawn = frameDrawn, keptHaveBegin = haveLastBegin;
+  const Clock::time_point keptBegin = lastBegin;
+  const float keptSmoothed = smoothedFrameMs;
+  const std::uint64_t keptSwaps = swapsAtEnd;
   const ShadowQuality quality = shadowQuality;
   const int mapSize = def.shadowMapSize;
-  shadowQuality = ShadowQuality::Hard;
+  std::swap(scene, warmScene);
+  std::swap(shadowMap, warmShadow);
+  warming = true;
+  shadowQuality = stage == 3 ? ShadowQuality::Hard : ShadowQuality::None;
   def.shadowMapSize = 16;
 
   // A material texture and an interface image as the files would make them.
-  Image checker{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)};
-  textures.push_back({"", createTexture(checker, true), 1});
-  warmImage = createTexture(checker, false);
+  const Image checker{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)};
+  if (stage == 0) warmImage = createTexture(checker, false);
   const MaterialId plain = renderer.createMaterial({});
   const MaterialId glass = renderer.createMaterial({.color = {1.f, 1.f, 1.f, 0.5f}, .transparent = true});
   const MaterialId textured = renderer.createMaterial({});
-  materialAt(textured).texture = int(textures.size() - 1);
-
+  if (stage == 1) {
+    textures.push_back({"", createTexture(checker, true), 1});
+    materialAt(textured).texture = int(textures.size() - 1);
+  }
   const MeshId box = builtins[std::size_t(BuiltinMesh::Box)];
   renderer.beginFrame({.camera = {.position = {0.f, 0.f, -4.f}}});
   renderer.submit(box, plain, Mat4(1.f));
-  renderer.submit(box, textured, glm::translate(Mat4(1.f), Vec3(1.f, 0.f, 0.f)));
-  renderer.submit(box, glass, glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)));
+  if (stage == 1) {
+    renderer.submit(box, textured, glm::translate(Mat4(1.f), Vec3(1.f, 0.f, 0.f)));
+    renderer.submit(box, glass, glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)));
+  }
   const ParticleInstance spark{.position = {0.f, 1.f, 0.f}, .size = 0.2f};
-  renderer.submitParticles({&spark, 1});
+  if (stage == 2) renderer.submitParticles({&spark, 1});
   renderer.endFrame();
-
   renderer.destroyMaterial(textured);
   renderer.destroyMaterial(glass);
   renderer.destroyMaterial(plain);
-  destroyTexture(warmImage);
-  warmImage = 0;
-  destroyDepthTarget(shadowMap);
-  destroyColorTarget(scene);
+
+  warming = false;
   def.shadowMapSize = mapSize;
   shadowQuality = quality;
-  stats = RenderStats{};
-  frameDrawn = false;
-  haveLastBegin = false;
-  smoothedFrameMs = 0.f;
-  warming = false;
+  std::swap(scene, warmScene);
+  std::swap(shadowMap, warmShadow);
+  if (warmStage > 3) {
+    destroyTexture(warmImage);
+    warmImage = 0;
+    destroyColorTarget(warmScene);
+    destroyDepthTarget(warmShadow);
+  }
+  stats = keptStats;
+  frameDrawn = keptDrawn;
+  haveLastBegin = keptHaveBegin;
+  lastBegin = keptBegin;
+  smoothedFrameMs = keptSmoothed;
+  swapsAtEnd = keptSwaps;
+  return warmStage <= 3;
 }
+
+bool Renderer::warmUpMore() { return impl_->warmUp(*this); }
 
 std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererDef& def, std::string* error) {
   auto impl = std::make_unique<Impl>(window, def);
@@ -848,9 +878,11 @@ void Renderer::endFrame() {
   // The CPU time covers the scene; the interface's own cost is its own.
   r.stats.cpuMs = msSince(start);
 
+  // Later warm-up frames come between real ones: the interface's frame is the real frames' alone.
+  if (r.warming && r.warmStage > 1) return;
   r.window.beginUiFrame();
-  if (r.statsVisible) r.drawStatsOverlay();
-  if (r.overlay) r.overlay();
+  if (r.statsVisible && !r.warming) r.drawStatsOverlay();
+  if (r.overlay && !r.warming) r.overlay();
   if (r.warming) r.drawWarmUpInterface();
   r.window.endUiFrame();
 
