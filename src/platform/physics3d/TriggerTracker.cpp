@@ -118,16 +118,17 @@ void collectTriggerOverlaps(PhysicsWorld::Impl& w, std::vector<TriggerOverlap>& 
   };
   // The tree pays when many solids search it; when more triggers moved than
   // that (swinging hazards, a player alone), the solids look through the
-  // broadphase and the tree's leaves wait.
-  std::size_t searching = 0;
-  for (const ColliderSlot& s : w.colliders) searching += !s.isTrigger && again(s);
-  const bool viaTree = w.staleTriggerLeaves.size() <= 2 * searching;
+  // broadphase and the tree's leaves wait. Last search's count of solids
+  // stands for this one's (either way finds the same overlaps).
+  const bool viaTree = w.staleTriggerLeaves.size() <= 2 * w.solidsSearched;
   if (viaTree) updateTriggerTree(w);
+  w.solidsSearched = 0;
   Candidates near;
   for (std::uint32_t i = 0; i < w.colliders.size(); ++i) {
     ColliderSlot& s = w.colliders[i];
     if (!s.alive || !s.mobile() || !w.present(s)) continue;
     if (again(s)) {
+      w.solidsSearched += !s.isTrigger;
       s.overlaps.clear();
       s.overlapsStale = false;
       const btCollisionObject* self = w.broadphaseObject(s);

@@ -146,6 +146,7 @@ struct PhysicsWorld::Impl {
   // triggers that changed are brought up to date before each search.
   btDbvt triggerTree;
   std::vector<std::uint32_t> staleTriggerLeaves;
+  std::size_t solidsSearched = 0;  // moving solids that looked for their triggers in the last search
   std::vector<TriggerOverlap> overlapScratch;
   // Since the last trigger search some static trigger appeared, went, moved
   // or changed: every moving solid must look again.
