@@ -208,7 +208,9 @@ TEST_F(InputTest, LookAxesFromMouseAndRightStick) {
   frame(2, 0.5f);
   EXPECT_FLOAT_EQ(in.axis(mx), 0.f);
   in.setGamepadAxis(PadAxis::RightX, 1.f);
-  EXPECT_FLOAT_EQ(in.axis(mx), 30.f);  // 60 per second over half a second
+  EXPECT_FLOAT_EQ(in.axis(mx), 400.f);  // 800 per second over half a second: 160° a second at 0.2° a unit
+  in.setGamepadAxis(PadAxis::RightX, 0.575f);
+  EXPECT_NEAR(in.axis(mx), 100.f, 1e-3f) << "half the push past the dead zone turns a quarter as fast";
 }
 
 TEST_F(InputTest, ScriptedPlatformButtonHasEdges) {
