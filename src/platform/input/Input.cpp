@@ -379,12 +379,21 @@ float Input::sourceValue(const AxisSource& s) const {
 
 float Input::deadZoned(PadAxis axis, float curve) const {
   const float v = padAxes_[index(axis)];
+  // The other axis of the same stick; a trigger stands alone.
+  float other = 0.f;
+  switch (axis) {
+    case PadAxis::LeftX: other = padAxes_[index(PadAxis::LeftY)]; break;
+    case PadAxis::LeftY: other = padAxes_[index(PadAxis::LeftX)]; break;
+    case PadAxis::RightX: other = padAxes_[index(PadAxis::RightY)]; break;
+    case PadAxis::RightY: other = padAxes_[index(PadAxis::RightX)]; break;
+    default: break;
+  }
   const float dz = std::clamp(def_.stickDeadZone, 0.f, 0.99f);
-  const float a = std::fabs(v);
-  if (a <= dz) return 0.f;
-  float push = std::min((a - dz) / (1.f - dz), 1.f);
+  const float length = std::hypot(v, other);
+  if (length <= dz) return 0.f;
+  float push = std::min((length - dz) / (1.f - dz), 1.f);
   if (curve != 1.f && std::isfinite(curve) && curve > 0.f) push = std::pow(push, curve);
-  return std::copysign(push, v);
+  return v / length * push;
 }
 
 bool Input::boundSwitch(const Entry& e, bool pressedEdge) const {

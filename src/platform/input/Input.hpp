@@ -165,7 +165,9 @@ struct InputDef {
   /// to this power before the rate, so a small push aims finely and a full
   /// push still turns at the whole rate. 1 is a straight line.
   float stickLookCurve = 2.f;
-  /// Fraction of each stick axis's travel read as 0; the rest is rescaled to 0…1.
+  /// Fraction of a stick's push (the length of its two axes together) read
+  /// as 0; the rest is rescaled to 0…1 and held inside the unit circle, so a
+  /// diagonal loses no more than a straight push. A trigger's own travel.
   float stickDeadZone = 0.15f;
 };
 
@@ -350,7 +352,8 @@ class Input {
   const Entry& entry(InputName name) const;
   float platformAxis(const Entry& e) const;
   float sourceValue(const AxisSource& s) const;
-  /// A gamepad axis after its dead zone, with the push (0…1) raised to `curve`.
+  /// A gamepad axis after its stick's dead zone, with the stick's push
+  /// (0…1) raised to `curve`.
   float deadZoned(PadAxis axis, float curve = 1.f) const;
   bool boundSwitch(const Entry& e, bool pressedEdge) const;
   /// Drops reports made before the current frame.
