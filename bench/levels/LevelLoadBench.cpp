@@ -30,7 +30,9 @@ double msSince(Clock::time_point t0) { return std::chrono::duration<double, std:
 using vl::bench::median;
 using vl::bench::threadCpuMs;
 
-// loadNow: parse, assets, build, then the level's first frame (its starts).
+// loadNow: parse, assets, build, then the level's first frame (its starts,
+// and the navigation mesh its chasers ask for on it: read from the baked
+// file, or built when that is missing or out of date).
 void BM_LevelLoad(benchmark::State& state, const std::string& level) {
   vl::test::GameWorld w;
   for (auto _ : state) {

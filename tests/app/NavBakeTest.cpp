@@ -48,6 +48,12 @@ struct NavBake : ::testing::Test {
   }
 };
 
+TEST(NavBakeCommand, QuotesANameTheShellWouldSplit) {
+  EXPECT_EQ(NavigationSystem::bakeCommand("DinoTerror"), "vaultline --bake-nav DinoTerror");
+  EXPECT_EQ(NavigationSystem::bakeCommand("lvl002 (1_hard)"), "vaultline --bake-nav 'lvl002 (1_hard)'");
+  EXPECT_EQ(NavigationSystem::bakeCommand("Rex's $den"), "vaultline --bake-nav 'Rex'\\''s $den'");
+}
+
 TEST_F(NavBake, ABakedMeshIsUsedUntilItsSceneChanges) {
   const std::string command = "vaultline --bake-nav 'Chase (hard)'";
   EXPECT_EQ(warning(),

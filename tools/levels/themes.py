@@ -133,7 +133,7 @@ THEMES = {t.name: t for t in [
           fog=(25, 170), bounce=(1, 0.8, 0.7), materials={
               "floor": mat((0.42, 0.36, 0.34), "cobble", 0.35, **STONE),
               "wall": mat((0.55, 0.3, 0.24), "brick", 0.5, **STONE),
-              "roof": mat((0.25, 0.16, 0.15), "planks", 0.6),
+              "roof": mat((0.42, 0.28, 0.24), "planks", 0.6),
               "accent": mat((1.0, 0.7, 0.35), emissive=(0.4, 0.18, 0.05)),
               "wood": mat((0.45, 0.3, 0.2), "planks", 0.5),
               "metal": mat((0.3, 0.28, 0.28), **METAL),

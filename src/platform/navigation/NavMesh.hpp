@@ -63,6 +63,9 @@ struct NavMeshBuildDef {
   int maxSearchNodes = 4096;
 };
 
+/// No baked mesh file is larger (a tile holds at most 65535 vertices).
+inline constexpr std::size_t kMaxBakedNavMesh = (64u << 20) + 28;
+
 /// A baked mesh file around Detour tile data, with its key and checksum
 /// (NavMesh::bakedFile; the fuzz target seals what it makes up with it).
 std::string sealBakedNavMesh(std::uint64_t key, std::string_view tileData);

@@ -30,8 +30,7 @@ constexpr char kMagic[8] = {'V', 'L', 'N', 'A', 'V', 'M', 'S', 'H'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kCrcAt = 24;
 constexpr std::size_t kHeaderSize = 28;
-// Far more than a tile can hold (65535 vertices); refused before reading on.
-constexpr std::uint32_t kMaxData = 64u << 20;
+constexpr std::uint32_t kMaxData = kMaxBakedNavMesh - kHeaderSize;
 
 /// FNV-1a, 64 bits: the key need not resist anyone, only tell geometries apart.
 struct KeyHash {

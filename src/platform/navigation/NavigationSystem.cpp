@@ -1,7 +1,8 @@
 #include "platform/navigation/NavigationSystem.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/core/Object.hpp"
@@ -25,8 +26,10 @@ void NavigationSystem::setBuildSettings(const NavMeshBuildDef& def) {
 std::string NavigationSystem::bakedPath(const std::string& sceneName) { return "navmesh/" + sceneName + ".navmesh"; }
 
 std::string NavigationSystem::bakeCommand(const std::string& sceneName) {
-  const bool plain = sceneName.find_first_of(" ()'\"\\$") == std::string::npos;
-  return "vaultline --bake-nav " + (plain ? sceneName : "'" + sceneName + "'");
+  if (sceneName.find_first_of(" ()'\"\\$&;|<>*?`") == std::string::npos) return "vaultline --bake-nav " + sceneName;
+  std::string quoted = "'";
+  for (char c : sceneName) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return "vaultline --bake-nav " + quoted + "'";
 }
 
 const NavMesh* NavigationSystem::mesh() {
@@ -60,7 +63,12 @@ bool NavigationSystem::loadBaked() {
     std::ifstream in(*file, std::ios::binary);
     if (in) {
       found = true;
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      // Past the largest mesh a tile holds, the header alone shows the file is wrong.
+      std::error_code sizeError;
+      const std::uintmax_t size = std::filesystem::file_size(*file, sizeError);
+      bytes.resize(std::size_t(std::min<std::uintmax_t>(sizeError ? 0 : size, std::uintmax_t(kMaxBakedNavMesh))));
+      in.read(bytes.data(), std::streamsize(bytes.size()));
+      bytes.resize(std::size_t(in.gcount()));
     }
   }
   const std::string name = file ? assets.displayName(*file) : bakedPath(scene().name());

@@ -284,6 +284,7 @@ void PhysicsWorld::removeCollider(ColliderId id) {
     // The compound must let go of the shape before the shape goes.
     w.rebuildBody(c.bodySlot);
   }
+  w.dropTriggerLeaf(c);
   std::uint32_t gen = c.generation;
   c = ColliderSlot{};
   c.generation = gen;

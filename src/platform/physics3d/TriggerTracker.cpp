@@ -31,36 +31,48 @@ void TriggerTracker::update(std::vector<TriggerOverlap>& current) {
 
 namespace {
 
-bool mobile(const btCollisionObject* o) {
-  ObjectRole r = roleOf(o);
-  return r == ObjectRole::BodyPart || r == ObjectRole::Capsule || r == ObjectRole::Body;
-}
-
 struct Candidates : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     list.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
   // The triggers whose bounds meet these (Bullet's own walk allocates its stack every time).
-  void triggersIn(const btDbvtNode* node, const btDbvtVolume& bounds) {
+  void triggersIn(const PhysicsWorld::Impl& w, const btDbvtNode* node, const btDbvtVolume& bounds) {
     if (!node || !Intersect(node->volume, bounds)) return;
     if (node->isleaf()) {
-      list.push_back(static_cast<btCollisionObject*>(node->data));
+      list.push_back(w.colliders[reinterpret_cast<std::uintptr_t>(node->data)].object.get());
       return;
     }
-    triggersIn(node->childs[0], bounds);
-    triggersIn(node->childs[1], bounds);
+    triggersIn(w, node->childs[0], bounds);
+    triggersIn(w, node->childs[1], bounds);
   }
   std::vector<btCollisionObject*> list;
 };
 
-void buildTriggerTree(PhysicsWorld::Impl& w) {
-  w.triggerTree.clear();
-  for (ColliderSlot& c : w.colliders) {
-    if (!c.alive || !c.inWorld || !c.isTrigger) continue;
+constexpr btScalar kTriggerLeafMargin = 0.1f;
+
+// Brings the leaves of the triggers that appeared, went, moved or changed up to date.
+void updateTriggerTree(PhysicsWorld::Impl& w) {
+  for (std::uint32_t slot : w.staleTriggerLeaves) {
+    ColliderSlot& c = w.colliders[slot];
+    if (!c.triggerLeafStale) continue;
+    c.triggerLeafStale = false;
+    if (!c.alive || !c.inWorld || !c.isTrigger || c.mobile()) {
+      w.dropTriggerLeaf(c);
+      continue;
+    }
+    // A leaf holds its trigger's bounds with a margin round them, so that a
+    // trigger moving a little each step leaves the tree as it is.
     const btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
-    w.triggerTree.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), c.object.get());
+    btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    if (c.triggerLeaf) {
+      w.triggerTree.update(c.triggerLeaf, bounds, kTriggerLeafMargin);
+    } else {
+      bounds.Expand(btVector3(kTriggerLeafMargin, kTriggerLeafMargin, kTriggerLeafMargin));
+      c.triggerLeaf = w.triggerTree.insert(bounds, reinterpret_cast<void*>(std::uintptr_t(slot)));
+    }
   }
+  w.staleTriggerLeaves.clear();
 }
 
 struct AnyPenetration : btCollisionWorld::ContactResultCallback {
@@ -96,35 +108,43 @@ bool overlap(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b
 
 void collectTriggerOverlaps(PhysicsWorld::Impl& w, std::vector<TriggerOverlap>& out) {
   // Only something that moves by itself (a body's collider, a capsule) can be
-  // in a trigger or carry one, so the search starts from those; one that did
-  // not move, among triggers (or, for a moving trigger, static solids) that
-  // did not change, is where it was last step.
-  if (w.triggersChanged) buildTriggerTree(w);
+  // in a trigger or carry one, so the search starts from those. A moving
+  // solid looks for the static triggers it is in (in their tree); a solid
+  // that did not move, among triggers that did not change, is where it was
+  // last step. A trigger that moves with a body looks for every solid in it,
+  // static or moving, each step.
+  auto again = [&](const ColliderSlot& s) {
+    return s.alive && s.mobile() && w.present(s) && (s.capsule || s.isTrigger || s.overlapsStale || w.triggersChanged);
+  };
+  // The tree pays when many solids search it; when more triggers moved than
+  // that (swinging hazards, a player alone), the solids look through the
+  // broadphase and the tree's leaves wait.
+  std::size_t searching = 0;
+  for (const ColliderSlot& s : w.colliders) searching += !s.isTrigger && again(s);
+  const bool viaTree = w.staleTriggerLeaves.size() <= 2 * searching;
+  if (viaTree) updateTriggerTree(w);
   Candidates near;
   for (std::uint32_t i = 0; i < w.colliders.size(); ++i) {
     ColliderSlot& s = w.colliders[i];
     if (!s.alive || !s.mobile() || !w.present(s)) continue;
-    const bool again = s.capsule || s.overlapsStale || (s.isTrigger ? w.solidsChanged : w.triggersChanged);
-    if (again) {
+    if (again(s)) {
       s.overlaps.clear();
       s.overlapsStale = false;
       const btCollisionObject* self = w.broadphaseObject(s);
       const btBroadphaseProxy* proxy = self->getBroadphaseHandle();
       near.list.clear();
-      // A solid can be in triggers only; a moving trigger looks at everything
-      // (only the static solids in it are its to find).
-      if (s.isTrigger)
+      if (s.isTrigger || !viaTree)
         w.broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, near);
       else
-        near.triggersIn(w.triggerTree.m_root, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
+        near.triggersIn(w, w.triggerTree.m_root, btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax));
       for (btCollisionObject* o : near.list) {
         const int found = o == self ? -1 : w.colliderSlotOf(o);
         if (found < 0) continue;
         auto j = static_cast<std::uint32_t>(found);
         ColliderSlot& t = w.colliders[j];
         if (s.isTrigger == t.isTrigger) continue;
-        // Both move: the pair is looked at from the side that is not the trigger.
-        if (s.isTrigger && mobile(o)) continue;
+        // Both move: the moving trigger finds the pair.
+        if (!s.isTrigger && t.mobile()) continue;
         if (s.body.valid() && t.body.valid() && s.bodySlot == t.bodySlot) continue;
         const ColliderSlot& trig = s.isTrigger ? s : t;
         const ColliderSlot& other = s.isTrigger ? t : s;
@@ -137,7 +157,6 @@ void collectTriggerOverlaps(PhysicsWorld::Impl& w, std::vector<TriggerOverlap>& 
     out.insert(out.end(), s.overlaps.begin(), s.overlaps.end());
   }
   w.triggersChanged = false;
-  w.solidsChanged = false;
 }
 
 }  // namespace vl

@@ -84,6 +84,10 @@ struct ColliderSlot {
   // they are looked for again only after it or something it can meet changed.
   std::vector<TriggerOverlap> overlaps;
   bool overlapsStale = true;
+  // Its leaf in the world's tree of trigger bounds while it is an enabled
+  // static trigger, and whether that leaf is to be brought up to date.
+  btDbvtNode* triggerLeaf = nullptr;
+  bool triggerLeafStale = false;
 
   bool mobile() const { return body.valid() || capsule; }
 };
@@ -136,16 +140,16 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> pendingAdds;  // body slots, in the order they were added
   int triggerCount = 0;                    // live triggers, enabled or not
   TriggerTracker triggers;
-  // The enabled triggers' bounds alone, so that a moving solid looks for the
-  // volumes it is in among them rather than among everything near it; built
-  // again whenever a trigger changed.
+  // The enabled static triggers' bounds alone (each leaf's data is the
+  // collider slot), so that a moving solid looks for the volumes it is in
+  // among them rather than among everything near it; the leaves of the
+  // triggers that changed are brought up to date before each search.
   btDbvt triggerTree;
+  std::vector<std::uint32_t> staleTriggerLeaves;
   std::vector<TriggerOverlap> overlapScratch;
-  // Since the last trigger search: some trigger appeared, went, moved or
-  // changed (every moving solid must look again), or some static solid did
-  // (every moving trigger must).
+  // Since the last trigger search some static trigger appeared, went, moved
+  // or changed: every moving solid must look again.
   bool triggersChanged = true;
-  bool solidsChanged = true;
 
   ColliderSlot& collider(ColliderId id);
   const ColliderSlot& collider(ColliderId id) const;
@@ -178,10 +182,16 @@ struct PhysicsWorld::Impl {
   /// be part of are to be done again.
   void touched(ColliderSlot& c) {
     c.overlapsStale = true;
-    if (c.isTrigger)
-      triggersChanged = true;
-    else if (!c.mobile())
-      solidsChanged = true;
+    if (c.isTrigger && !c.mobile()) triggersChanged = true;
+    if (((c.isTrigger && !c.mobile()) || c.triggerLeaf) && !c.triggerLeafStale) {
+      c.triggerLeafStale = true;
+      staleTriggerLeaves.push_back(static_cast<std::uint32_t>(&c - colliders.data()));
+    }
+  }
+  /// Takes a collider that goes out of the tree of trigger bounds at once.
+  void dropTriggerLeaf(ColliderSlot& c) {
+    if (c.triggerLeaf) triggerTree.remove(c.triggerLeaf);
+    c.triggerLeaf = nullptr;
   }
   /// Wakes sleeping bodies whose bounds touch a collider that moves or goes away.
   void wakeAround(const btCollisionObject& o);

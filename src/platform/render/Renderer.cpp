@@ -162,9 +162,12 @@ struct Renderer::Impl {
   float smoothedFrameMs = 0.f;
 
   FrameDef frame;
-  // The warm-up frame of create(): drawn small, its interface a test image.
+  // A warm-up frame is being drawn (small, into targets of its own).
   bool warming = false;
-  GLuint warmImage = 0;
+  // The next warm-up frame (0 … 2; past 2 all are drawn) and its targets.
+  int warmStage = 0;
+  ColorTarget warmScene;
+  DepthTarget warmShadow;
   bool inFrame = false;
   bool haveLastBegin = false;
   Clock::time_point lastBegin;
@@ -199,8 +202,7 @@ struct Renderer::Impl {
   void setInstancePointer(std::size_t firstInstance);
   void drawStatsOverlay();
   void drawParticles(const Mat4& viewProjection);
-  void warmUp(Renderer& renderer);
-  void drawWarmUpInterface();
+  bool warmUp(Renderer& renderer);
 };
 
 // Frees whatever was made, also when create() gave up half way.
@@ -218,6 +220,8 @@ Renderer::Impl::~Impl() {
   destroyDepthTarget(dummyShadow);
   destroyDepthTarget(shadowMap);
   destroyColorTarget(scene);
+  destroyDepthTarget(warmShadow);
+  destroyColorTarget(warmScene);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
   if (particleVao) glDeleteVertexArrays(1, &particleVao);
@@ -425,13 +429,6 @@ void Renderer::Impl::drawParticles(const Mat4& viewProjection) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::Impl::drawWarmUpInterface() {
-  ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  list.AddText(ImVec2(0.f, 0.f), IM_COL32_WHITE, "Aa");
-  list.AddImage(static_cast<ImTextureID>(reinterpret_cast<void*>(std::uintptr_t(warmImage))), ImVec2(0.f, 0.f),
-                ImVec2(8.f, 8.f));
-}
-
 void Renderer::Impl::drawStatsOverlay() {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                  ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
@@ -453,52 +450,71 @@ void Renderer::Impl::drawStatsOverlay() {
 
 // A software GL driver builds the machine code of a program on its first
 // draw in each state (blending, the target's formats, the kinds of texture
-// bound), tens of milliseconds each time. One small frame with every kind
-// of item the frames draw builds them all before the first real frame:
-// solid, textured, transparent and mirrored items, particles, the shadow
-// pass, the sky, the final pass, and the interface's text and images, so no
-// frame in play stops to build one when lava, sparks, shadows or an image
-// first appear.
-void Renderer::Impl::warmUp(Renderer& renderer) {
-  warming = true;
+// bound): tens of milliseconds each time without its shader cache on disk.
+// The first frame builds what it draws; warmUpMore() draws small frames of
+// the kinds it may not have drawn (textured, transparent and mirrored
+// items; particles; the shadow pass), one kind a frame after the first
+// swaps, so no frame later in play stops to build one when glass, sparks or
+// shadows first appear. Warm-up frames draw into targets of their own and
+// leave the statistics and the last frame as they were.
+bool Renderer::Impl::warmUp(Renderer& renderer) {
+  if (warmStage > 2) return false;
+  const int stage = warmStage++;
+  const RenderStats keptStats = stats;
+  const bool keptDrawn = frameDrawn, keptHaveBegin = haveLastBegin;
+  const Clock::time_point keptBegin = lastBegin;
+  const float keptSmoothed = smoothedFrameMs;
+  const std::uint64_t keptSwaps = swapsAtEnd;
   const ShadowQuality quality = shadowQuality;
   const int mapSize = def.shadowMapSize;
-  shadowQuality = ShadowQuality::Hard;
+  std::swap(scene, warmScene);
+  std::swap(shadowMap, warmShadow);
+  warming = true;
+  shadowQuality = stage == 2 ? ShadowQuality::Hard : ShadowQuality::None;
   def.shadowMapSize = 16;
 
-  // A material texture and an interface image as the files would make them.
-  Image checker{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)};
-  textures.push_back({"", createTexture(checker, true), 1});
-  warmImage = createTexture(checker, false);
   const MaterialId plain = renderer.createMaterial({});
   const MaterialId glass = renderer.createMaterial({.color = {1.f, 1.f, 1.f, 0.5f}, .transparent = true});
   const MaterialId textured = renderer.createMaterial({});
-  materialAt(textured).texture = int(textures.size() - 1);
-
+  if (stage == 0) {
+    // A material texture as a file would make it.
+    const Image checker{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)};
+    textures.push_back({"", createTexture(checker, true), 1});
+    materialAt(textured).texture = int(textures.size() - 1);
+  }
   const MeshId box = builtins[std::size_t(BuiltinMesh::Box)];
   renderer.beginFrame({.camera = {.position = {0.f, 0.f, -4.f}}});
   renderer.submit(box, plain, Mat4(1.f));
-  renderer.submit(box, textured, glm::translate(Mat4(1.f), Vec3(1.f, 0.f, 0.f)));
-  renderer.submit(box, glass, glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)));
+  if (stage == 0) {
+    renderer.submit(box, textured, glm::translate(Mat4(1.f), Vec3(1.f, 0.f, 0.f)));
+    renderer.submit(box, glass, glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)));
+  }
   const ParticleInstance spark{.position = {0.f, 1.f, 0.f}, .size = 0.2f};
-  renderer.submitParticles({&spark, 1});
+  if (stage == 1) renderer.submitParticles({&spark, 1});
   renderer.endFrame();
-
   renderer.destroyMaterial(textured);
   renderer.destroyMaterial(glass);
   renderer.destroyMaterial(plain);
-  destroyTexture(warmImage);
-  warmImage = 0;
-  destroyDepthTarget(shadowMap);
-  destroyColorTarget(scene);
+
+  warming = false;
   def.shadowMapSize = mapSize;
   shadowQuality = quality;
-  stats = RenderStats{};
-  frameDrawn = false;
-  haveLastBegin = false;
-  smoothedFrameMs = 0.f;
-  warming = false;
+  std::swap(scene, warmScene);
+  std::swap(shadowMap, warmShadow);
+  if (warmStage > 2) {
+    destroyColorTarget(warmScene);
+    destroyDepthTarget(warmShadow);
+  }
+  stats = keptStats;
+  frameDrawn = keptDrawn;
+  haveLastBegin = keptHaveBegin;
+  lastBegin = keptBegin;
+  smoothedFrameMs = keptSmoothed;
+  swapsAtEnd = keptSwaps;
+  return warmStage <= 2;
 }
+
+bool Renderer::warmUpMore() { return impl_->warmUp(*this); }
 
 std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererDef& def, std::string* error) {
   auto impl = std::make_unique<Impl>(window, def);
@@ -538,9 +554,7 @@ std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererDef& de
   for (BuiltinMesh flat : {BuiltinMesh::Box, BuiltinMesh::Plane})
     impl->meshes.slots[impl->builtins[std::size_t(flat)].index].value.worldUv = true;
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  std::unique_ptr<Renderer> renderer(new Renderer(std::move(impl)));
-  renderer->impl_->warmUp(*renderer);
-  return renderer;
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -848,10 +862,11 @@ void Renderer::endFrame() {
   // The CPU time covers the scene; the interface's own cost is its own.
   r.stats.cpuMs = msSince(start);
 
+  // Warm-up frames come between real ones: the interface's frame is the real frames' alone.
+  if (r.warming) return;
   r.window.beginUiFrame();
   if (r.statsVisible) r.drawStatsOverlay();
   if (r.overlay) r.overlay();
-  if (r.warming) r.drawWarmUpInterface();
   r.window.endUiFrame();
 
   r.frameDrawn = true;

@@ -107,6 +107,12 @@ class Renderer {
   void submitParticles(std::span<const ParticleInstance> particles);
   /// Draws the frame into the window's back buffer.
   void endFrame();
+  /// Has the GL driver build its code for one more kind of item the first
+  /// frames may not draw (textures, glass, particles, the shadow pass), in a
+  /// small frame of its own. Call it between frames, after a swap, until it
+  /// returns false (the window does, from its first swap on). Statistics and
+  /// the last frame's picture are left as they were.
+  bool warmUpMore();
   const RenderStats& stats() const;
 
   /// The frame endFrame just drew, overlay included, as RGBA rows from the

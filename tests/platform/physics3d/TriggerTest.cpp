@@ -248,6 +248,16 @@ TEST(TriggerTest, SleepingBodiesSeeVolumesAndSolidsThatChangeAroundThem) {
   w.removeCollider(rock);
   stepAsleep("solid removed");
   EXPECT_EQ(r.count(5, 8, TriggerPhase::Exit), 1);
+
+  // The capsule walking into the sleeping carrier's volume, and out again.
+  CapsuleMover mover(w, CapsuleDef{.position = {-4.8f, 1.1f, 4}, .user = 9});
+  for (int i = 0; i < 40; ++i) {
+    mover.move({0, 0, -0.2f});
+    w.step(kDt);
+    r.take(w);
+  }
+  EXPECT_EQ(r.count(5, 9, TriggerPhase::Enter), 1);
+  EXPECT_EQ(r.count(5, 9, TriggerPhase::Exit), 1);
 }
 
 }  // namespace

@@ -327,6 +327,30 @@ TEST_F(RendererTest, ScreenshotsComeFromTheFrameBeforeTheSwap) {
   log.clear();
 }
 
+// The warm-up frames between real ones draw into targets of their own: the
+// statistics stay the last real frame's, and the next frame is drawn as it
+// would have been without them, shadow map and scene target included.
+TEST_F(RendererTest, WarmUpFramesLeaveTheStatisticsAndTheNextFrameAlone) {
+  auto draw = [&] {
+    renderer->beginFrame(standardFrame());
+    submitStandardScene();
+    renderer->endFrame();
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->readPixels(rgba, w, h));
+    return rgba;
+  };
+  const std::vector<std::uint8_t> before = draw();
+  const RenderStats stats = renderer->stats();
+  window->swap();
+  int more = 0;
+  while (renderer->warmUpMore()) ASSERT_LE(++more, 8) << "the warm-up never ends";
+  EXPECT_FALSE(renderer->warmUpMore());
+  EXPECT_EQ(renderer->stats().drawCalls, stats.drawCalls);
+  EXPECT_EQ(renderer->stats().sceneWidth, stats.sceneWidth);
+  EXPECT_EQ(draw(), before);
+}
+
 TEST_F(RendererTest, ModelsKeepTheirTrianglesAndStaleIdsAreCaught) {
   std::string error;
   MeshId wedge = renderer->loadMesh("meshes/wedge.obj", &error);
