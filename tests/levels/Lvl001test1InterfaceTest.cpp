@@ -67,7 +67,8 @@ TEST(Lvl001test1Interface, OnScreenControlsFitPhonesHeldEitherWayAndKeepClearOfE
     const ScreenRect stick = l.rect(kControls + "/Joystick"), jump = l.rect(kControls + "/JumpButton"),
                      crouch = l.rect(kControls + "/CrouchButton"), pause = l.rect(kControls + "/PauseButton"),
                      notice = l.rect("/Notices/Notice_CheckpointCanvas/Banner"),
-                     hint = l.rect("/PauseMenu/GameplayCanvas/Hints");
+                     hint = l.rect("/PauseMenu/GameplayCanvas/Hints"),
+                     counter = l.rect("/LevelFlow/ModeCanvas/PanelTime");
     for (const ScreenRect& r : {stick, jump, crouch, pause, notice, hint}) EXPECT_TRUE(inside(r, screen));
     const float shorter = std::min(screen.x, screen.y);
     EXPECT_LT(stick.max.x - stick.min.x, 0.4f * shorter) << "room for the look pad beside the joystick";
@@ -79,6 +80,7 @@ TEST(Lvl001test1Interface, OnScreenControlsFitPhonesHeldEitherWayAndKeepClearOfE
     EXPECT_FALSE(overlap(jump, crouch));
     EXPECT_FALSE(overlap(notice, pause)) << "notices stay clear of the pause button";
     EXPECT_FALSE(overlap(notice, hint));
+    EXPECT_FALSE(overlap(notice, counter)) << "the checkpoint notice leaves the Time counter readable";
     EXPECT_FALSE(overlap(hint, stick));
   }
 }
