@@ -131,7 +131,8 @@ class MenuScreenshot : public WindowTest {
       if (auto* t = o->getComponent<UiText>()) {
         EXPECT_GE(t->fontSize * scale, kSmallestTextPixels) << o->path() << " is too small to read";
         const bool onControl = o->parent() && o->parent()->getComponent<Button>();
-        if (!t->text.empty() && !onControl) shot.texts.emplace_back(o->path(), o->getComponent<UiRect>()->screenRect());
+        if (auto* r = o->getComponent<UiRect>(); r && !t->text.empty() && !onControl)
+          shot.texts.emplace_back(o->path(), r->screenRect());
       }
       // Sliders and toggles a press at their middle reaches (not those a page covers).
       auto reachable = [&](const Component* c) {
