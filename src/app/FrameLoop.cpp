@@ -289,10 +289,10 @@ int FrameLoop::run(FrontEnd& front) {
     if (session_) session_->afterFrame();
     front.present(scene != nullptr, limit != 0 && n + 1 == limit);
     if (n == 0) startClockMark("first frame shown");
-    // The load, the GL driver's start and the first frame's uploads leave
-    // freed heap behind (a few MiB); the allocator hands it back once, when
-    // the second frame has let go of what the first one uploaded.
-    if (n == 1) malloc_trim(0);
+    // The load, the GL driver's start, the first frame's uploads and the
+    // window's warm-up frames (the second to the fourth) leave freed heap
+    // behind (a few MiB); the allocator hands it back once they are done.
+    if (n == 3) malloc_trim(0);
 
     if (options_.timings) {
       const Scene* now = engine_.scene();

@@ -187,6 +187,10 @@ class WindowFront : public FrontEnd {
   void liveInput(bool on) override { bridge_.setLive(on); }
 
   bool pollEvents() override {
+    // From the second frame on, the driver builds its code for the kinds of
+    // item the first frame did not draw, one a frame, before the level can
+    // show them.
+    if (warming_ && window_.swapCount() > 0) warming_ = renderer_.warmUpMore();
     takeUpDisplay();
     window_.pollEvents(bridge_);
     return !bridge_.quit;
@@ -225,9 +229,6 @@ class WindowFront : public FrontEnd {
       }
     }
     window_.swap();
-    // The driver builds its code for the kinds of item the first frames did
-    // not draw, one a frame, before the level can show them.
-    if (warming_) warming_ = renderer_.warmUpMore();
     holdToFrameCap();
   }
 
@@ -412,8 +413,6 @@ int runWindow(const Options& options, Engine& engine, RunSession* session, const
                    "they may miss the on-screen controls\n",
                    scriptScreen->width, scriptScreen->height, size.width, size.height);
   }
-  // Before the renderer: its warm-up frame builds the interface's font atlas.
-  if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
   std::unique_ptr<Renderer> renderer =
       Renderer::create(*window, {.assetRoot = engine.assets().root(), .log = &log}, &error);
   if (!renderer) {
@@ -421,6 +420,7 @@ int runWindow(const Options& options, Engine& engine, RunSession* session, const
     return 1;
   }
   startClockMark("renderer made");
+  if (!loadInterfaceFont(&error)) log.info("interface text uses ImGui's own font: " + error);
   if (!firstScene.empty()) {
     const bool loaded = engine.scenes().loadNow(firstScene);
     startClockMark("scene loaded");

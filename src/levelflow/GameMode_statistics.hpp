@@ -13,6 +13,7 @@
 //
 // Each target shows exactly one of its two marks: open (achieved) or close (missed).
 
+#include <optional>
 #include <string>
 
 #include "levelflow/LevelData_gameMode.hpp"
@@ -90,6 +91,11 @@ class GameMode_statistics : public Component {
   /// The stopwatch text for a time: minutes, seconds and hundredths, two
   /// digits each ("01:15:45"); hours are not shown.
   static std::string stopwatchText(float seconds);
+  /// The stopwatch's time in the "time" mode (stopped at the finish); nothing
+  /// in the other modes, where it does not run.
+  std::optional<float> stopwatchSeconds() const {
+    return CurrentGameMode == "time" ? std::optional<float>(timer) : std::nullopt;
+  }
 
   void start() override;
   void update() override;

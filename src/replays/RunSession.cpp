@@ -430,6 +430,10 @@ void RunSession::finish(bool finished) {
   Level& l = *level_;
   l.ended = true;
   l.run.result.finished = finished;
+  // The record is the time the stopwatch shows: the level clock also counts
+  // the frame in which the finish stopped the stopwatch.
+  if (GameMode_statistics* stats = l.stats.get(); finished && stats)
+    if (const std::optional<float> shown = stats->stopwatchSeconds()) l.run.result.time = *shown;
   RunOutcome o;
   o.level = l.run.level;
   o.mode = l.run.mode;

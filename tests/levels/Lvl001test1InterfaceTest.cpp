@@ -33,6 +33,11 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
+// The clear space between two rectangles side by side or one above the other.
+float gap(const ScreenRect& a, const ScreenRect& b) {
+  return std::max(std::max(a.min.x - b.max.x, b.min.x - a.max.x), std::max(a.min.y - b.max.y, b.min.y - a.max.y));
+}
+
 bool inside(const ScreenRect& r, Vec2 screen) {
   return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x + 0.5f && r.max.y <= screen.y + 0.5f;
 }
@@ -67,7 +72,8 @@ TEST(Lvl001test1Interface, OnScreenControlsFitPhonesHeldEitherWayAndKeepClearOfE
     const ScreenRect stick = l.rect(kControls + "/Joystick"), jump = l.rect(kControls + "/JumpButton"),
                      crouch = l.rect(kControls + "/CrouchButton"), pause = l.rect(kControls + "/PauseButton"),
                      notice = l.rect("/Notices/Notice_CheckpointCanvas/Banner"),
-                     hint = l.rect("/PauseMenu/GameplayCanvas/Hints");
+                     hint = l.rect("/PauseMenu/GameplayCanvas/Hints"),
+                     counter = l.rect("/LevelFlow/ModeCanvas/PanelTime");
     for (const ScreenRect& r : {stick, jump, crouch, pause, notice, hint}) EXPECT_TRUE(inside(r, screen));
     const float shorter = std::min(screen.x, screen.y);
     EXPECT_LT(stick.max.x - stick.min.x, 0.4f * shorter) << "room for the look pad beside the joystick";
@@ -76,9 +82,11 @@ TEST(Lvl001test1Interface, OnScreenControlsFitPhonesHeldEitherWayAndKeepClearOfE
     EXPECT_GT(stick.max.y, screen.y * 0.75f) << "thumbs at the bottom";
     EXPECT_GT(jump.max.y, screen.y * 0.75f);
     EXPECT_FALSE(overlap(stick, crouch));
-    EXPECT_FALSE(overlap(jump, crouch));
+    // A finger is 88 pixels on a 720 × 1280 phone; the layout scales with the shorter side.
+    EXPECT_GE(gap(jump, crouch), 88.f * shorter / 720.f) << "a finger's gap between Jump and Crouch";
     EXPECT_FALSE(overlap(notice, pause)) << "notices stay clear of the pause button";
     EXPECT_FALSE(overlap(notice, hint));
+    EXPECT_FALSE(overlap(notice, counter)) << "the checkpoint notice leaves the Time counter readable";
     EXPECT_FALSE(overlap(hint, stick));
   }
 }

@@ -29,6 +29,7 @@
 #include "platform/ui/UiRect.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "platform/ui/UiText.hpp"
+#include "replays/RunSession.hpp"
 
 namespace vl::test {
 namespace {
@@ -77,16 +78,25 @@ struct Shot {
   std::vector<std::pair<std::string, ScreenRect>> covered;
   /// The shown sliders and toggles, and where they are.
   std::vector<std::pair<std::string, ScreenRect>> sliders, toggles;
+  /// The shown texts outside the controls, and where they are.
+  std::vector<std::pair<std::string, ScreenRect>> texts;
 };
 
 class MenuScreenshot : public WindowTest {
  protected:
   // The scene drawn by the game's window loop after `frames` frames, with
   // what its shown buttons covered.
+  // `runs`: the level's run is played as the game does (records and marks),
+  // in frames of 0.02 s as the levels' finish scripts are written.
   Shot shoot(const std::string& scene, Size size, int frames, const std::string& what,
-             const std::function<void(PrefStore&)>& stored = {}, const std::string& script = {}) {
+             const std::function<void(PrefStore&)>& stored = {}, const std::string& script = {}, bool runs = false) {
     Engine engine(GameWorld::def());
     if (stored) stored(engine.prefs());
+    std::optional<RunSession> session;
+    if (runs)
+      session.emplace(
+          engine, RunSessionDef{
+                      .folder = dir / "runs", .gameVersion = "test", .committed = fs::path(VL_TEST_ASSETS) / "input"});
     EXPECT_TRUE(engine.scenes().loadNow(scene));
     const fs::path png = fs::path("screenshots") / (what + "_" + size.name + ".png");
     Options o;
@@ -98,11 +108,12 @@ class MenuScreenshot : public WindowTest {
     o.dataDir = dir / "data";
     o.width = size.w;
     o.height = size.h;
+    if (runs) o.dt = 0.02;
     if (!script.empty()) {
       o.input = dir / (what + ".input");
       std::ofstream(o.input) << script;
     }
-    EXPECT_EQ(runWindow(o, engine), 0);
+    EXPECT_EQ(runWindow(o, engine, session ? &*session : nullptr), 0);
     for (const LogLine& line : engine.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
 
     Shot shot;
@@ -119,6 +130,9 @@ class MenuScreenshot : public WindowTest {
       }
       if (auto* t = o->getComponent<UiText>()) {
         EXPECT_GE(t->fontSize * scale, kSmallestTextPixels) << o->path() << " is too small to read";
+        const bool onControl = o->parent() && o->parent()->getComponent<Button>();
+        if (auto* r = o->getComponent<UiRect>(); r && !t->text.empty() && !onControl)
+          shot.texts.emplace_back(o->path(), r->screenRect());
       }
       // Sliders and toggles a press at their middle reaches (not those a page covers).
       auto reachable = [&](const Component* c) {
@@ -264,6 +278,29 @@ TEST_F(MenuScreenshot, TheSettingsPanelsOnAPhoneAndADesktop) {
         EXPECT_LE(r.max.x, float(size.w)) << path;
       }
     }
+  }
+}
+
+// The level-complete screen after the test level's finish, on a phone held
+// upright and on two landscape screens: the results, the records line and
+// what the run earned stand clear of the Menu and Restart buttons.
+TEST_F(MenuScreenshot, TheLevelCompleteScreenKeepsItsLinesClearOfItsButtons) {
+  std::ifstream in(fs::path(VL_TEST_ASSETS) / "input" / "lvl001test1-finish.input");
+  const std::string finish((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (Size size : {kPhone, Size{1280, 720, "laptop"}, Size{2400, 1080, "wide"}}) {
+    SCOPED_TRACE(size.name);
+    Shot s = shoot("lvl001test1", size, 760, "level_complete", {}, finish, true);
+    checkControls(s, size, size.w < size.h ? kFingerPixels : 60.f);
+    ASSERT_EQ(s.buttons.size(), 2u) << "Menu and Restart";
+    std::size_t runLines = 0;
+    for (const auto& [path, r] : s.texts) {
+      if (path.find("/RunMarks/") != std::string::npos) ++runLines;
+      for (const auto& [button, b] : s.buttons) {
+        const bool apart = r.max.x <= b.min.x || b.max.x <= r.min.x || r.max.y <= b.min.y || b.max.y <= r.min.y;
+        EXPECT_TRUE(apart) << path << " overlaps " << button;
+      }
+    }
+    EXPECT_EQ(runLines, 2u) << "the records and what the run earned are shown";
   }
 }
 

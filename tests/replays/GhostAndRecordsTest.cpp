@@ -11,6 +11,7 @@
 #include "GameWorld.hpp"
 #include "TempFolder.hpp"
 #include "levelflow/GameMode_modeStatic.hpp"
+#include "levelflow/GameMode_statistics.hpp"
 #include "platform/core/Object.hpp"
 #include "platform/engine/Engine.hpp"
 #include "platform/prefs/PrefStore.hpp"
@@ -169,6 +170,19 @@ TEST(Records, TheLevelCompleteScreenSaysWhatTheRunEarnedInThePlayersLanguage) {
     EXPECT_NE(text("Records").find(std::string(language) == "de" ? "Bestzeit 00:13" : "best 00:13"), std::string::npos)
         << text("Records");
   }
+}
+
+// The best time kept is the finish time the stopwatch shows, to the
+// hundredth (the level clock also counts the finish's own frame).
+TEST(Records, TheBestTimeIsTheTimeTheStopwatchShows) {
+  Played p(false);
+  p.play(shiftedFinish(0), 720);
+  ASSERT_TRUE(p.session->outcome() && p.session->outcome()->result.finished);
+  auto text = [&](const std::string& path) { return p.engine->scene()->findPath(path)->getComponent<UiText>()->text; };
+  const std::string shown = text("/LevelFlow/LevelComplete_Canvas/PanelEndTime/Result");
+  EXPECT_EQ(GameMode_statistics::stopwatchText(float(p.session->outcome()->result.time)), shown);
+  EXPECT_EQ(GameMode_statistics::stopwatchText(p.engine->prefs().getFloat("record_lvl001test1_time_bestTime")), shown);
+  EXPECT_NE(text("/LevelFlow/LevelComplete_Canvas/RunMarks/Records").find("best " + shown), std::string::npos);
 }
 
 // The pause menu's "Watch the best run": the best run plays from the level's

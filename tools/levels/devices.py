@@ -46,10 +46,12 @@ KEY_MOVES = {"w": ("Vertical", 1), "uparrow": ("Vertical", 1), "s": ("Vertical",
              "d": ("Horizontal", 1), "rightarrow": ("Horizontal", 1), "a": ("Horizontal", -1),
              "leftarrow": ("Horizontal", -1)}
 KEY_BUTTONS = {"space": "Jump", "c": "Crouch", "leftctrl": "Crouch", "escape": "Pause", "r": "Restart"}
-# Input-layer figures the gamepad look goes through (InputDef): the right stick's
-# dead zone and its "Mouse X" units a second at a full push.
+# Input-layer figures the gamepad look goes through (InputDef): the sticks' round
+# dead zone, the right stick's "Mouse X" units a second at a full push and its
+# response curve (the push past the dead zone is raised to this power).
 STICK_DEAD_ZONE = 0.15
-STICK_LOOK_RATE = 60.0
+STICK_LOOK_RATE = 800.0
+STICK_LOOK_CURVE = 2.0
 CONTROLS = "/PauseMenu/GameplayCanvas/TouchControls/"
 # Where on the joystick a finger pushes, as a fraction of the handle's travel:
 # inside its rectangle, and past the 0.7 at which a move counts as full.
@@ -207,13 +209,14 @@ def gamepad(run, sensitivity, round_stick=False):
         out.append((a, line("pad stick left %s %s frames %d-%d" % (num(x), num(y), a, b), run.notes.get(a, ""))))
     full = STICK_LOOK_RATE * DT * sensitivity  # "Mouse X" units a frame at a full push
     for a, b, look in run.runs(run.looks):
-        push = []
-        for v in look:
-            if abs(v) > full:
-                raise ScriptError("%s: a look of %s units a frame (frames %d-%d) is more than the right stick's "
-                                  "full push, %s" % (run.name, num(v), a, b, num(full)))
-            # The stick's dead zone comes off first: push it past the zone by the share wanted.
-            push.append(0.0 if v == 0 else (STICK_DEAD_ZONE + (1 - STICK_DEAD_ZONE) * abs(v) / full) * (1 if v > 0 else -1))
+        share = [v / full for v in look]
+        turn = (share[0] ** 2 + share[1] ** 2) ** 0.5  # the look wanted, as a share of the full turn
+        if turn > 1:
+            raise ScriptError("%s: a look of (%s, %s) units a frame (frames %d-%d) is more than the right stick's "
+                              "full push, %s" % (run.name, num(look[0]), num(look[1]), a, b, num(full)))
+        # Undo the response curve, then the round dead zone: the stick's length past the zone.
+        length = STICK_DEAD_ZONE + (1 - STICK_DEAD_ZONE) * turn ** (1 / STICK_LOOK_CURVE)
+        push = [0.0 if v == 0 else v / turn * length for v in share]
         out.append((a, line("pad stick right %s %s frames %d-%d" % (num(push[0]), num(push[1]), a, b))))
     for f, button, note in run.presses:
         out.append((f, line("pad button %s at %d" % (PAD_BUTTONS[button], f), note)))

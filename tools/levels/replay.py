@@ -19,7 +19,7 @@ device's lines (tools/levels/devices.py: the left stick or the on-screen
 joystick for the moves, buttons or taps for the presses) and `write()`
 writes the device's script, so the steps fall where they do on that device.
 `round_stick=True` plays a gamepad whose stick moves in a round gate (a
-diagonal gives 0.71 each way, which the dead zone takes down further);
+diagonal gives 0.71 each way, which the round dead zone keeps a full move);
 `screen=(w, h)` sets the touch screen (2400 x 1080 by default).
 """
 import os

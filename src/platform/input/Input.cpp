@@ -255,7 +255,7 @@ void Input::setMousePosition(Vec2 position) {
 void Input::setGamepadAxis(PadAxis axis, float value) {
   VL_CHECK(axis < PadAxis::Count, "Input::setGamepadAxis: not a gamepad axis");
   padAxes_[index(axis)] = std::isfinite(value) ? std::clamp(value, -1.f, 1.f) : 0.f;
-  if (deadZoned(padAxes_[index(axis)]) != 0.f) device_ = InputDevice::Gamepad;
+  if (deadZoned(axis) != 0.f) device_ = InputDevice::Gamepad;
 }
 
 void Input::setGamepadButton(PadButton button, bool down) {
@@ -367,8 +367,8 @@ float Input::platformAxis(const Entry& e) const {
 float Input::sourceValue(const AxisSource& s) const {
   switch (s.kind) {
     case AxisSource::Kind::Keys: return float(keys_.held[index(s.positive)]) - float(keys_.held[index(s.negative)]);
-    case AxisSource::Kind::Stick: return deadZoned(padAxes_[index(s.stick)]) * s.scale;
-    case AxisSource::Kind::StickRate: return deadZoned(padAxes_[index(s.stick)]) * s.scale * frameSeconds_;
+    case AxisSource::Kind::Stick: return deadZoned(s.stick) * s.scale;
+    case AxisSource::Kind::StickRate: return deadZoned(s.stick, def_.stickLookCurve) * s.scale * frameSeconds_;
     case AxisSource::Kind::MouseX: return mouseDelta_.x * s.scale;
     case AxisSource::Kind::MouseY:
       // Window y grows downward; the look axis is positive upward.
@@ -377,11 +377,23 @@ float Input::sourceValue(const AxisSource& s) const {
   return 0.f;
 }
 
-float Input::deadZoned(float v) const {
-  float dz = std::clamp(def_.stickDeadZone, 0.f, 0.99f);
-  float a = std::fabs(v);
-  if (a <= dz) return 0.f;
-  return std::copysign(std::min((a - dz) / (1.f - dz), 1.f), v);
+float Input::deadZoned(PadAxis axis, float curve) const {
+  const float v = padAxes_[index(axis)];
+  // The other axis of the same stick; a trigger stands alone.
+  float other = 0.f;
+  switch (axis) {
+    case PadAxis::LeftX: other = padAxes_[index(PadAxis::LeftY)]; break;
+    case PadAxis::LeftY: other = padAxes_[index(PadAxis::LeftX)]; break;
+    case PadAxis::RightX: other = padAxes_[index(PadAxis::RightY)]; break;
+    case PadAxis::RightY: other = padAxes_[index(PadAxis::RightX)]; break;
+    default: break;
+  }
+  const float dz = std::clamp(def_.stickDeadZone, 0.f, 0.99f);
+  const float length = std::hypot(v, other);
+  if (length <= dz) return 0.f;
+  float push = std::min((length - dz) / (1.f - dz), 1.f);
+  if (curve != 1.f && std::isfinite(curve) && curve > 0.f) push = std::pow(push, curve);
+  return v / length * push;
 }
 
 bool Input::boundSwitch(const Entry& e, bool pressedEdge) const {

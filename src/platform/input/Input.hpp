@@ -157,9 +157,17 @@ struct InputDef {
   /// look's sensitivity of 0.2 degrees per unit, 0.35 turns the view 0.07° a
   /// pixel: a full turn in about 5,100 pixels, as desktop games feel.
   float mouseSensitivity = 0.35f;
-  /// "Mouse X" and "Mouse Y" units per second with the right stick fully pushed.
-  float stickLookRate = 60.f;
-  /// Fraction of each stick axis's travel read as 0; the rest is rescaled to 0…1.
+  /// "Mouse X" and "Mouse Y" units per second with the right stick fully
+  /// pushed: with the look's 0.2 degrees per unit, 160° a second, a half turn
+  /// in a little over a second.
+  float stickLookRate = 800.f;
+  /// The right stick's response: its push past the dead zone (0…1) is raised
+  /// to this power before the rate, so a small push aims finely and a full
+  /// push still turns at the whole rate. 1 is a straight line.
+  float stickLookCurve = 2.f;
+  /// Fraction of a stick's push (the length of its two axes together) read
+  /// as 0; the rest is rescaled to 0…1 and held inside the unit circle, so a
+  /// diagonal loses no more than a straight push. A trigger's own travel.
   float stickDeadZone = 0.15f;
 };
 
@@ -344,7 +352,9 @@ class Input {
   const Entry& entry(InputName name) const;
   float platformAxis(const Entry& e) const;
   float sourceValue(const AxisSource& s) const;
-  float deadZoned(float v) const;
+  /// A gamepad axis after its stick's dead zone, with the stick's push
+  /// (0…1) raised to `curve`.
+  float deadZoned(PadAxis axis, float curve = 1.f) const;
   bool boundSwitch(const Entry& e, bool pressedEdge) const;
   /// Drops reports made before the current frame.
   void dropStaleReports() const;

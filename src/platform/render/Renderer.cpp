@@ -162,11 +162,10 @@ struct Renderer::Impl {
   float smoothedFrameMs = 0.f;
 
   FrameDef frame;
-  // The warm-up frame of create(): drawn small, its interface a test image.
+  // A warm-up frame is being drawn (small, into targets of its own).
   bool warming = false;
-  // The next warm-up frame (0 … 3; past 3 all are drawn), its image and targets.
+  // The next warm-up frame (0 … 2; past 2 all are drawn) and its targets.
   int warmStage = 0;
-  GLuint warmImage = 0;
   ColorTarget warmScene;
   DepthTarget warmShadow;
   bool inFrame = false;
@@ -204,7 +203,6 @@ struct Renderer::Impl {
   void drawStatsOverlay();
   void drawParticles(const Mat4& viewProjection);
   bool warmUp(Renderer& renderer);
-  void drawWarmUpInterface();
 };
 
 // Frees whatever was made, also when create() gave up half way.
@@ -222,7 +220,6 @@ Renderer::Impl::~Impl() {
   destroyDepthTarget(dummyShadow);
   destroyDepthTarget(shadowMap);
   destroyColorTarget(scene);
-  destroyTexture(warmImage);
   destroyDepthTarget(warmShadow);
   destroyColorTarget(warmScene);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
@@ -432,13 +429,6 @@ void Renderer::Impl::drawParticles(const Mat4& viewProjection) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::Impl::drawWarmUpInterface() {
-  ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  list.AddText(ImVec2(0.f, 0.f), IM_COL32_WHITE, "Aa");
-  list.AddImage(static_cast<ImTextureID>(reinterpret_cast<void*>(std::uintptr_t(warmImage))), ImVec2(0.f, 0.f),
-                ImVec2(8.f, 8.f));
-}
-
 void Renderer::Impl::drawStatsOverlay() {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                  ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
@@ -460,16 +450,15 @@ void Renderer::Impl::drawStatsOverlay() {
 
 // A software GL driver builds the machine code of a program on its first
 // draw in each state (blending, the target's formats, the kinds of texture
-// bound), tens of milliseconds each time. Small frames of every kind of item
-// the frames draw build them all ahead: create() draws what nearly every
-// first frame needs (a plain item, the sky, the final pass, the interface's
-// text and images); warmUpMore() draws the rest between the first frames
-// (textured, transparent and mirrored items; particles; the shadow pass), so
-// no frame in play stops to build one when glass, sparks or shadows first
-// appear. Warm-up frames draw into targets of their
-// own and leave the statistics and the last frame as they were.
+// bound): tens of milliseconds each time without its shader cache on disk.
+// The first frame builds what it draws; warmUpMore() draws small frames of
+// the kinds it may not have drawn (textured, transparent and mirrored
+// items; particles; the shadow pass), one kind a frame after the first
+// swaps, so no frame later in play stops to build one when glass, sparks or
+// shadows first appear. Warm-up frames draw into targets of their own and
+// leave the statistics and the last frame as they were.
 bool Renderer::Impl::warmUp(Renderer& renderer) {
-  if (warmStage > 3) return false;
+  if (warmStage > 2) return false;
   const int stage = warmStage++;
   const RenderStats keptStats = stats;
   const bool keptDrawn = frameDrawn, keptHaveBegin = haveLastBegin;
@@ -481,28 +470,27 @@ bool Renderer::Impl::warmUp(Renderer& renderer) {
   std::swap(scene, warmScene);
   std::swap(shadowMap, warmShadow);
   warming = true;
-  shadowQuality = stage == 3 ? ShadowQuality::Hard : ShadowQuality::None;
+  shadowQuality = stage == 2 ? ShadowQuality::Hard : ShadowQuality::None;
   def.shadowMapSize = 16;
 
-  // A material texture and an interface image as the files would make them.
-  const Image checker{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)};
-  if (stage == 0) warmImage = createTexture(checker, false);
   const MaterialId plain = renderer.createMaterial({});
   const MaterialId glass = renderer.createMaterial({.color = {1.f, 1.f, 1.f, 0.5f}, .transparent = true});
   const MaterialId textured = renderer.createMaterial({});
-  if (stage == 1) {
+  if (stage == 0) {
+    // A material texture as a file would make it.
+    const Image checker{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)};
     textures.push_back({"", createTexture(checker, true), 1});
     materialAt(textured).texture = int(textures.size() - 1);
   }
   const MeshId box = builtins[std::size_t(BuiltinMesh::Box)];
   renderer.beginFrame({.camera = {.position = {0.f, 0.f, -4.f}}});
   renderer.submit(box, plain, Mat4(1.f));
-  if (stage == 1) {
+  if (stage == 0) {
     renderer.submit(box, textured, glm::translate(Mat4(1.f), Vec3(1.f, 0.f, 0.f)));
     renderer.submit(box, glass, glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)));
   }
   const ParticleInstance spark{.position = {0.f, 1.f, 0.f}, .size = 0.2f};
-  if (stage == 2) renderer.submitParticles({&spark, 1});
+  if (stage == 1) renderer.submitParticles({&spark, 1});
   renderer.endFrame();
   renderer.destroyMaterial(textured);
   renderer.destroyMaterial(glass);
@@ -513,9 +501,7 @@ bool Renderer::Impl::warmUp(Renderer& renderer) {
   shadowQuality = quality;
   std::swap(scene, warmScene);
   std::swap(shadowMap, warmShadow);
-  if (warmStage > 3) {
-    destroyTexture(warmImage);
-    warmImage = 0;
+  if (warmStage > 2) {
     destroyColorTarget(warmScene);
     destroyDepthTarget(warmShadow);
   }
@@ -525,7 +511,7 @@ bool Renderer::Impl::warmUp(Renderer& renderer) {
   lastBegin = keptBegin;
   smoothedFrameMs = keptSmoothed;
   swapsAtEnd = keptSwaps;
-  return warmStage <= 3;
+  return warmStage <= 2;
 }
 
 bool Renderer::warmUpMore() { return impl_->warmUp(*this); }
@@ -568,9 +554,7 @@ std::unique_ptr<Renderer> Renderer::create(Window& window, const RendererDef& de
   for (BuiltinMesh flat : {BuiltinMesh::Box, BuiltinMesh::Plane})
     impl->meshes.slots[impl->builtins[std::size_t(flat)].index].value.worldUv = true;
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  std::unique_ptr<Renderer> renderer(new Renderer(std::move(impl)));
-  renderer->impl_->warmUp(*renderer);
-  return renderer;
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -878,12 +862,11 @@ void Renderer::endFrame() {
   // The CPU time covers the scene; the interface's own cost is its own.
   r.stats.cpuMs = msSince(start);
 
-  // Later warm-up frames come between real ones: the interface's frame is the real frames' alone.
-  if (r.warming && r.warmStage > 1) return;
+  // Warm-up frames come between real ones: the interface's frame is the real frames' alone.
+  if (r.warming) return;
   r.window.beginUiFrame();
-  if (r.statsVisible && !r.warming) r.drawStatsOverlay();
-  if (r.overlay && !r.warming) r.overlay();
-  if (r.warming) r.drawWarmUpInterface();
+  if (r.statsVisible) r.drawStatsOverlay();
+  if (r.overlay) r.overlay();
   r.window.endUiFrame();
 
   r.frameDrawn = true;

@@ -108,10 +108,10 @@ class Renderer {
   /// Draws the frame into the window's back buffer.
   void endFrame();
   /// Has the GL driver build its code for one more kind of item the first
-  /// frames may not draw (textures, glass, particles, the shadow pass), in a small
-  /// frame of its own; create() already built what every frame needs. Call it
-  /// between frames, after a swap, until it returns false (the window does).
-  /// Statistics and the last frame's picture are left as they were.
+  /// frames may not draw (textures, glass, particles, the shadow pass), in a
+  /// small frame of its own. Call it between frames, after a swap, until it
+  /// returns false (the window does, from its first swap on). Statistics and
+  /// the last frame's picture are left as they were.
   bool warmUpMore();
   const RenderStats& stats() const;
 

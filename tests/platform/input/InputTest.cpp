@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/check.hpp"
@@ -208,7 +209,34 @@ TEST_F(InputTest, LookAxesFromMouseAndRightStick) {
   frame(2, 0.5f);
   EXPECT_FLOAT_EQ(in.axis(mx), 0.f);
   in.setGamepadAxis(PadAxis::RightX, 1.f);
-  EXPECT_FLOAT_EQ(in.axis(mx), 30.f);  // 60 per second over half a second
+  EXPECT_FLOAT_EQ(in.axis(mx), 400.f);  // 800 per second over half a second: 160° a second at 0.2° a unit
+  in.setGamepadAxis(PadAxis::RightX, 0.575f);
+  EXPECT_NEAR(in.axis(mx), 100.f, 1e-3f) << "half the push past the dead zone turns a quarter as fast";
+}
+
+TEST_F(InputTest, TheStickDeadZoneIsRoundAndTheSticksStayInTheCircle) {
+  InputName horizontal = in.name("Horizontal"), vertical = in.name("Vertical");
+  const float diag = std::sqrt(0.5f);
+  struct Case {
+    const char* what;
+    float x, y;
+    float wantX, wantY;
+  };
+  const Case cases[] = {
+      {"centre", 0.f, 0.f, 0.f, 0.f},
+      {"inside the zone", 0.1f, -0.1f, 0.f, 0.f},
+      {"just outside the zone", 0.f, 0.235f, 0.f, 0.1f},
+      {"45 degrees, full push on a round gate: past 0.7, a full move", diag, diag, diag, diag},
+      {"beyond the circle: a square gate's corner", 1.f, -1.f, diag, -diag},
+  };
+  std::uint64_t f = 1;
+  for (const Case& c : cases) {
+    frame(f++);
+    in.setGamepadAxis(PadAxis::LeftX, c.x);
+    in.setGamepadAxis(PadAxis::LeftY, c.y);
+    EXPECT_NEAR(in.axis(horizontal), c.wantX, 1e-5f) << c.what;
+    EXPECT_NEAR(in.axis(vertical), c.wantY, 1e-5f) << c.what;
+  }
 }
 
 TEST_F(InputTest, ScriptedPlatformButtonHasEdges) {

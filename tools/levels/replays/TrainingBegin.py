@@ -18,10 +18,11 @@ back at the checkpoint 1.4 s later and then goes round it. Run with --dt
 Written by tools/levels/replays/TrainingBegin.py."""),
 }
 ROUND_PAD = ('TrainingBegin-roundpad.input', """TrainingBegin from start to finish on a gamepad whose stick moves in a round
-gate: the steps aside are the stick pushed to the rim at 45 degrees, which
-walks slower than keys or the stick's corners, so the plan places every move
-and jump on this stick's own run. Run with --dt 0.02; all ten pickups, the
-finish at frame {frame}, about {seconds} s on the stopwatch.
+gate: the steps aside are the stick pushed to the rim at 45 degrees (about
+0.71 on each axis, which the round dead zone keeps a full move), and the
+plan places every move and jump on this stick's own run. Run with --dt
+0.02; all ten pickups, the finish at frame {frame}, about {seconds} s on the
+stopwatch.
 Written by tools/levels/replays/TrainingBegin.py.""")
 
 
