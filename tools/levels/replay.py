@@ -121,6 +121,12 @@ class Plan:
         self.last = f
         return f
 
+    def jump(self, z, note, air=False):
+        """Jump once z reaches the given value; with air, the air jump ten frames later."""
+        self.at(Z(z), 'press Jump', note=note + (': a jump...' if air else ''))
+        if air:
+            self.at(NOW, 'press Jump', offset=10, note='...and the air jump')
+
     def hold(self, axis, value, start, until, note=""):
         """Holds the axis from where `start` holds until `until` does."""
         f1 = self.find(start, self.last)[0]

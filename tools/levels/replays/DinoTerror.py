@@ -28,10 +28,8 @@ def plan(mode):
     P.at(Z(69.2), 'press Jump', note='over the second')
     P.hold('Horizontal', -1, Z(78.0), XL(-4.5), 'far left: the beast from ahead comes down the right')
     P.hold('Horizontal', 1, Z(108.0), X(0), 'to the refuge')
-    P.at(Z(112.6), 'press Jump', note='up the refuge: a jump...')
-    P.at(NOW, 'press Jump', offset=10, note='...and the air jump')
-    P.at(Z(139.3), 'press Jump', note='boosted over the water: a jump...')
-    P.at(NOW, 'press Jump', offset=10, note='...and the air jump')
+    P.jump(112.6, 'up the refuge', air=True)
+    P.jump(139.3, 'boosted over the water', air=True)
     P.hold('Horizontal', -1, Z(146.0), XL(-4.5), 'to the boardwalk')
     P.at(Z(151.3), 'press Jump', note='up onto it')
     if mode == 'die':

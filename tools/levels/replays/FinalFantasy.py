@@ -21,11 +21,6 @@ Written by tools/levels/replays/FinalFantasy.py."""),
 }
 
 
-def climb(P, z, note):
-    P.at(Z(z), 'press Jump', note=note + ': a jump...')
-    P.at(NOW, 'press Jump', offset=10, note='...and the air jump')
-
-
 def plan(mode):
     P = Plan('FinalFantasy', mode=mode)
     if mode == 'die':
@@ -51,11 +46,11 @@ def plan(mode):
     P.hold('Horizontal', -1, Z(140.0), XL(-4.0), 'left of the beast')
     P.hold('Horizontal', 1, Z(158.0), X(0), 'to the pad')
     P.hold('Horizontal', 1, Z(170.0), X(3.8), 'right of the falling junk')
-    climb(P, 179.3, 'up onto the first roof')
+    P.jump(179.3, 'up onto the first roof', air=True)
     P.hold('Horizontal', -1, Z(188.5), XL(2.5), 'in for the pickup')
-    climb(P, 191.3, 'up onto the second')
+    P.jump(191.3, 'up onto the second', air=True)
     P.hold('Horizontal', 1, Z(192.5), X(3.8), 'out again')
-    climb(P, 203.3, 'up onto the tower')
+    P.jump(203.3, 'up onto the tower', air=True)
     P.hold('Horizontal', -1, Z(207.0), XL(0), 'to the middle for the last pickup')
     return P
 

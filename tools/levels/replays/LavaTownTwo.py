@@ -20,12 +20,6 @@ Written by tools/levels/replays/LavaTownTwo.py."""),
 }
 
 
-def jump(P, z, note, air=False):
-    P.at(Z(z), 'press Jump', note=note + (': a jump...' if air else ''))
-    if air:
-        P.at(NOW, 'press Jump', offset=10, note='...and the air jump')
-
-
 def plan(mode):
     P = Plan('LavaTownTwo', mode=mode)
     if mode == 'die':
@@ -37,28 +31,28 @@ def plan(mode):
     P.hold('Horizontal', 1, Z(21.0), X(0), 'back to the middle')
     P.safe_wait(Z(29.3), ABOARD(33.0, 1.0), note='until the ferry is at the near bank')
     P.safe_wait(Z(33.0), Z(40.0), note='ride it across the ditch')
-    jump(P, 40.3, 'onto the cart')
-    jump(P, 44.3, 'onto the first roof')
-    jump(P, 53.4, 'over the gap', air=True)
+    P.jump(40.3, 'onto the cart')
+    P.jump(44.3, 'onto the first roof')
+    P.jump(53.4, 'over the gap', air=True)
     P.safe_wait(Z(58.0), Z(64.0), note='until the roof\'s hammer swings up')
-    jump(P, 65.3, 'up over the gap', air=True)
-    jump(P, 79.3, 'up onto the long roof')
+    P.jump(65.3, 'up over the gap', air=True)
+    P.jump(79.3, 'up onto the long roof')
     P.safe_wait(Z(83.0), Z(101.0), note='until the two hammers swing up')
-    jump(P, 103.4, 'boosted over the gap', air=True)
+    P.jump(103.4, 'boosted over the gap', air=True)
     P.safe_wait(Z(133.2), ABOARD(135.0, 8.0), candidates=range(0, 320, 4), note='until the gondola is at the tower')
     P.safe_wait(Z(134.8), Z(147.0), candidates=range(0, 240, 4), note='ride it over the lava')
-    jump(P, 157.3, 'up a step')
+    P.jump(157.3, 'up a step')
     for i, z in enumerate((165.4, 169.4, 173.4, 177.4)):
-        jump(P, z, 'onto chimney %d' % (i + 1))
-    jump(P, 181.4, 'onto the long roof', air=True)
+        P.jump(z, 'onto chimney %d' % (i + 1))
+    P.jump(181.4, 'onto the long roof', air=True)
     P.safe_wait(Z(190.0), Z(196.0), note='until the church\'s hammer swings up')
-    jump(P, 199.4, 'boosted over the gap', air=True)
+    P.jump(199.4, 'boosted over the gap', air=True)
     P.at(Z(224.3), 'press Crouch', note='crouch into the attic')
     P.at(Z(235.0), 'press Crouch', note='stand up')
-    jump(P, 245.4, 'over the nave', air=True)
-    jump(P, 261.3, 'up a roof')
-    jump(P, 271.3, 'up over a gap', air=True)
-    jump(P, 283.3, 'up onto the spire', air=True)
+    P.jump(245.4, 'over the nave', air=True)
+    P.jump(261.3, 'up a roof')
+    P.jump(271.3, 'up over a gap', air=True)
+    P.jump(283.3, 'up onto the spire', air=True)
     return P
 
 

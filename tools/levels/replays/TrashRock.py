@@ -36,14 +36,11 @@ def plan(mode):
     P.hold('Horizontal', -1, Z(84.0), XL(-3.0), 'left for a pickup')
     P.hold('Horizontal', 1, Z(100.0), X(3.0), 'right for the next')
     P.hold('Horizontal', -1, Z(113.0), XL(0), 'back to the middle')
-    P.at(Z(125.3), 'press Jump', note='up the first pile: a jump...')
-    P.at(NOW, 'press Jump', offset=10, note='...and the air jump')
-    P.at(Z(131.3), 'press Jump', note='up the second: a jump...')
-    P.at(NOW, 'press Jump', offset=10, note='...and the air jump')
+    P.jump(125.3, 'up the first pile', air=True)
+    P.jump(131.3, 'up the second', air=True)
     P.safe_wait(Z(141.6), Z(160.0), note='in step with the arm\'s beat')
     P.safe_wait(Z(163.0), Z(189.0), note='for a gap in the rain')
-    P.at(Z(189.6), 'press Jump', note='boosted over the gap: a jump...')
-    P.at(NOW, 'press Jump', offset=10, note='...and the air jump')
+    P.jump(189.6, 'boosted over the gap', air=True)
     return P
 
 
